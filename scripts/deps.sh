@@ -24,6 +24,8 @@ packages=(
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   # a real X11 system tray for the tray icon's test and the idle benchmark
   trayer
+  # real desktops for the backends' end-to-end tests: a headless sway read back with grim
+  sway swaybg grim
   # validating the desktop entries the program writes and installs
   desktop-file-utils appstream
 )

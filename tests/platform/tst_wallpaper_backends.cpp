@@ -129,8 +129,11 @@ private slots:
         QString error;
         QVERIFY(sway.Apply(Wallpaper(), &error));
         QVERIFY(sway.Clear(&error));
-        QCOMPARE(Calls(), (QStringList{"swaymsg\toutput\t*\tbg\t" + Wallpaper() + "\tcenter",
-                                       "swaymsg\toutput\t*\tbg\t#000000\tsolid_color"}));
+        // The temporary folder's name needs no escaping in sway's command language; the real
+        // sway test hands it names that do.
+        QCOMPARE(Calls(),
+                 (QStringList{"swaymsg\toutput\t*\tbg\t\"" + Wallpaper() + "\"\tcenter\t#000000",
+                              "swaymsg\toutput\t*\tbg\t#000000\tsolid_color"}));
     }
 
     void xfceSetsEveryBackdrop() {
@@ -181,10 +184,10 @@ private slots:
         QString error;
         const MonitorWallpapers w = TwoMonitors();
         QVERIFY2(sway.ApplyMonitors(w, &error), qPrintable(error));
-        QCOMPARE(Calls(),
-                 (QStringList{
-                     "swaymsg	output	DP-1	bg	" + w.monitors[0].path + "	center",
-                     "swaymsg	output	HDMI-1	bg	" + w.monitors[1].path + "	center"}));
+        QCOMPARE(Calls(), (QStringList{"swaymsg	output	\"DP-1\"	bg	\"" +
+                                           w.monitors[0].path + "\"	center	#000000",
+                                       "swaymsg	output	\"HDMI-1\"	bg	\"" +
+                                           w.monitors[1].path + "\"	center	#000000"}));
     }
 
     void xfceShowsEachMonitorItsFile() {

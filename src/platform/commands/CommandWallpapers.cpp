@@ -12,6 +12,29 @@ constexpr char kXfceChannel[] = "xfce4-desktop";
 // xfdesktop's image styles.
 constexpr char kXfceCentred[] = "1";
 constexpr char kXfceNone[] = "0";
+// What an output shows around a picture smaller than itself (swaybg's own default is grey), as
+// around the photo in the picture: black.
+constexpr char kSwayFill[] = "#000000";
+
+// A file name as one argument of a sway command. sway collapses runs of spaces, splits commands
+// at ';' and ',' outside quotes, and expands the name with wordexp(3), which reads quotes, '$'
+// and backquotes; so the name goes in double quotes with every ASCII character but letters,
+// digits and "/._-" escaped by a backslash, which sway's parser keeps and wordexp removes.
+// (A name that ends in a backslash cannot be passed; ours end in ".jpg".)
+QString SwayArgument(const QString& text) {
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : text) {
+        if (c.unicode() < 128 && !c.isLetterOrNumber() && c != u'/' && c != u'.' && c != u'_' &&
+            c != u'-')
+            quoted += u'\\';
+        quoted += c;
+    }
+    return quoted + u'"';
+}
+
+bool RunSwaymsg(const QStringList& arguments, QString* error) {
+    return RunTool(QStringLiteral("swaymsg"), arguments, error);
+}
 
 } // namespace
 
@@ -34,25 +57,23 @@ bool UserCommandWallpaper::Clear(QString* error) {
 }
 
 bool SwayWallpaper::Apply(const QString& path, QString* error) {
-    return RunTool(QStringLiteral("swaymsg"),
-                   {QStringLiteral("output"), QStringLiteral("*"), QStringLiteral("bg"), path,
-                    QStringLiteral("center")},
-                   error);
+    return RunSwaymsg({QStringLiteral("output"), QStringLiteral("*"), QStringLiteral("bg"),
+                       SwayArgument(path), QStringLiteral("center"), QLatin1String(kSwayFill)},
+                      error);
 }
 
 bool SwayWallpaper::Clear(QString* error) {
-    return RunTool(QStringLiteral("swaymsg"),
-                   {QStringLiteral("output"), QStringLiteral("*"), QStringLiteral("bg"),
-                    QStringLiteral("#000000"), QStringLiteral("solid_color")},
-                   error);
+    return RunSwaymsg({QStringLiteral("output"), QStringLiteral("*"), QStringLiteral("bg"),
+                       QLatin1String(kSwayFill), QStringLiteral("solid_color")},
+                      error);
 }
 
 bool SwayWallpaper::ApplyMonitors(const MonitorWallpapers& wallpapers, QString* error) {
     for (const MonitorWallpapers::Monitor& monitor : wallpapers.monitors)
-        if (!RunTool(QStringLiteral("swaymsg"),
-                     {QStringLiteral("output"), monitor.info.name, QStringLiteral("bg"),
-                      monitor.path, QStringLiteral("center")},
-                     error))
+        if (!RunSwaymsg({QStringLiteral("output"), SwayArgument(monitor.info.name),
+                         QStringLiteral("bg"), SwayArgument(monitor.path), QStringLiteral("center"),
+                         QLatin1String(kSwayFill)},
+                        error))
             return false;
     return true;
 }

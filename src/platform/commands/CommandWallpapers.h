@@ -25,7 +25,7 @@ private:
 };
 
 // sway and other wlroots compositors driven through swaymsg: every output shows the file
-// centred; clearing shows plain black.
+// centred on black; clearing shows plain black.
 class SwayWallpaper final : public IWallpaper {
 public:
     bool Apply(const QString& path, QString* error) override;
