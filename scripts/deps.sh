@@ -15,6 +15,9 @@ packages=(
   libjpeg-dev
   # X11 integration: root pixmap, global hotkeys, idle time
   libx11-dev libxcb1-dev libxcb-keysyms1-dev libxss-dev
+  # the idle time of a Wayland session: the client library, wayland-scanner and the idle
+  # protocols' descriptions (ext-idle-notify-v1; KDE's org_kde_kwin_idle)
+  libwayland-dev wayland-protocols plasma-wayland-protocols
   # the monitors of an X11 desktop (RandR)
   libxrandr-dev
   # tests against a real X server and a real D-Bus session
@@ -26,6 +29,8 @@ packages=(
   trayer
   # real desktops for the backends' end-to-end tests: a headless sway read back with grim
   sway swaybg grim
+  # a key typed through a Wayland compositor's virtual keyboard, for the idle-time test
+  wtype
   # validating the desktop entries the program writes and installs
   desktop-file-utils appstream
 )

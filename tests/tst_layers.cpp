@@ -1,5 +1,5 @@
 // The layer rules of the source tree: the slideshow's layers build no widgets, and only the
-// platform layer talks to X11, D-Bus or GSettings.
+// platform layer talks to X11, Wayland, D-Bus or GSettings.
 
 #include "TestMain.h"
 
@@ -49,7 +49,8 @@ bool IsWidgetsHeader(const QString& header) {
 
 bool IsDesktopSessionHeader(const QString& header) {
     static const QRegularExpression desktop(
-        QStringLiteral("^(X11/|xcb/|QtDBus|QDBus|gio/|glib|QtGui/qpa/|QtGui/private/|QX11Info)"));
+        QStringLiteral("^(X11/|xcb/|wayland-|[a-z0-9-]+-client-protocol\\.h$|QtDBus|QDBus|gio/"
+                       "|glib|QtGui/qpa/|QtGui/private/|QX11Info)"));
     return desktop.match(header).hasMatch();
 }
 
