@@ -27,8 +27,10 @@ packages=(
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   # a real X11 system tray for the tray icon's test and the idle benchmark
   trayer
-  # real desktops for the backends' end-to-end tests: a headless sway read back with grim
+  # real desktops for the backends' end-to-end tests: a headless sway read back with grim ...
   sway swaybg grim
+  # ... and XFCE's desktop with its settings store, under Xvfb
+  xfdesktop4 xfconf
   # a key typed through a Wayland compositor's virtual keyboard, for the idle-time test
   wtype
   # validating the desktop entries the program writes and installs

@@ -2,12 +2,12 @@
 // for pixel, after Skyloom has ended; clearing leaves a plain root; the screen size comes from
 // the X server.
 
+#include "ShownPicture.h"
 #include "TestImages.h"
 #include "TestMain.h"
 #include "TestProcess.h"
 #include "platform/x11/X11RootWallpaper.h"
 
-#include <QColorSpace>
 #include <QImage>
 #include <QProcess>
 
@@ -20,24 +20,11 @@
 
 namespace {
 
-// Pixels only: ImageMagick tags its PNG as sRGB, which QImage's comparison would also weigh.
-QImage Pixels(QImage image) {
-    image = image.convertToFormat(QImage::Format_RGB32);
-    image.setColorSpace(QColorSpace());
-    return image;
-}
+using skyloom::test::LargestDifference;
+using skyloom::test::Pixels;
 
-// The root window as the X server shows it, read with xwd and converted with ImageMagick.
 QImage RootPicture(const QString& folder, const QString& display = {}) {
-    const QString dump = folder + "/root.xwd";
-    const QString png = folder + "/root.png";
-    QStringList xwd{"-root", "-silent", "-out", dump};
-    if (!display.isEmpty())
-        xwd << "-display" << display;
-    if (QProcess::execute("xwd", xwd) != 0 ||
-        QProcess::execute("convert", {"xwd:" + dump, png}) != 0)
-        return {};
-    return Pixels(QImage(png));
+    return skyloom::test::ScreenPicture(folder, display);
 }
 
 using skyloom::test::RootPixmap;
@@ -49,18 +36,6 @@ unsigned long RootPixmap(const char* property) {
     const unsigned long pixmap = RootPixmap(property, display);
     XCloseDisplay(display);
     return pixmap;
-}
-
-// The largest difference of one channel between two pictures of the same size.
-int LargestDifference(const QImage& a, const QImage& b) {
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
-                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
-        }
-    return largest;
 }
 
 // An X server of its own, with no client at all until the test makes one.

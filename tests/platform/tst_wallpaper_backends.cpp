@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QUrl>
 
+#include <cstdio>
+
 using namespace skyloom::platform;
 using skyloom::test::ReadAll;
 using skyloom::test::WriteFile;
@@ -37,6 +39,12 @@ class TestWallpaperBackends : public QObject {
     QString Bin() const { return m_dir.filePath("bin"); }
     QString Log() const { return m_dir.filePath("calls.log"); }
     QString Wallpaper() const { return m_dir.filePath("data/Wallpaper.jpg"); }
+    // A new wallpaper, written beside the old one and renamed over it, as the composer does.
+    void NewWallpaper(const QByteArray& bytes) {
+        QVERIFY(WriteFile(Wallpaper() + ".new", bytes));
+        QVERIFY(::rename(QFile::encodeName(Wallpaper() + ".new").constData(),
+                         QFile::encodeName(Wallpaper()).constData()) == 0);
+    }
 
     // A fake tool that logs its arguments, one call a line with the arguments tab-separated,
     // prints what it is given, and exits with a code.
@@ -257,15 +265,24 @@ private slots:
         QString error;
         QVERIFY2(gnome.Apply(Wallpaper(), &error), qPrintable(error));
         const QString schema = "org.gnome.desktop.background";
-        const QString first = "'file://" + m_dir.filePath("data/Wallpaper-1.jpg") + "'";
-        QCOMPARE(Gsettings({"get", schema, "picture-uri"}), first);
+        const QString one = "'file://" + m_dir.filePath("data/Wallpaper-1.jpg") + "'";
+        const QString two = "'file://" + m_dir.filePath("data/Wallpaper-2.jpg") + "'";
+        const QString first = Gsettings({"get", schema, "picture-uri"});
+        QVERIFY2(first == one || first == two, qPrintable(first));
         QCOMPARE(Gsettings({"get", schema, "picture-options"}), "'centered'");
         if (Gsettings({"list-keys", schema}).split('\n').contains("picture-uri-dark"))
             QCOMPARE(Gsettings({"get", schema, "picture-uri-dark"}), first);
-        // The next wallpaper gets the other name, so GNOME loads it anew.
+        // The next wallpaper gets the other name, so GNOME loads it anew; so does the first
+        // wallpaper of a later run (a backend of its own).
+        QTest::qWait(5); // the names are told apart by the times of their pictures
+        NewWallpaper("the next picture");
         QVERIFY(gnome.Apply(Wallpaper(), &error));
-        QCOMPARE(Gsettings({"get", schema, "picture-uri"}),
-                 "'file://" + m_dir.filePath("data/Wallpaper-2.jpg") + "'");
+        QCOMPARE(Gsettings({"get", schema, "picture-uri"}), first == one ? two : one);
+        QTest::qWait(5);
+        NewWallpaper("a picture of the next run");
+        QVERIFY(GSettingsWallpaper(kGnomeDesktop).Apply(Wallpaper(), &error));
+        QCOMPARE(Gsettings({"get", schema, "picture-uri"}), first);
+        NewWallpaper("a picture");
         QVERIFY(ReadAll(qEnvironmentVariable("XDG_CONFIG_HOME") + "/glib-2.0/settings/keyfile")
                     .contains("picture-uri="));
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QProcess>
 #include <QTest>
 
 #include <algorithm>
@@ -18,6 +19,20 @@ inline QImage Pixels(QImage image) {
     image = image.convertToFormat(QImage::Format_RGB32);
     image.setColorSpace(QColorSpace());
     return image;
+}
+
+// What an X server's screen shows (its root window with every window on it), read with xwd and
+// turned into PNG by ImageMagick in `folder`; null when either fails.
+inline QImage ScreenPicture(const QString& folder, const QString& display = {}) {
+    const QString dump = folder + "/screen.xwd";
+    const QString png = folder + "/screen.png";
+    QStringList xwd{"-root", "-silent", "-out", dump};
+    if (!display.isEmpty())
+        xwd << "-display" << display;
+    if (QProcess::execute("xwd", xwd) != 0 ||
+        QProcess::execute("convert", {"xwd:" + dump, png}) != 0)
+        return {};
+    return Pixels(QImage(png));
 }
 
 // The largest difference of one channel between two pictures, or 256 when their sizes differ.
