@@ -29,6 +29,8 @@ packages=(
   trayer
   # real desktops for the backends' end-to-end tests: a headless sway read back with grim ...
   sway swaybg grim
+  # Qt's Wayland platform, for running Skyloom itself as a client of that sway
+  qt6-wayland
   # ... and XFCE's desktop with its settings store, under Xvfb
   xfdesktop4 xfconf
   # a key typed through a Wayland compositor's virtual keyboard, for the idle-time test
