@@ -99,12 +99,21 @@ private slots:
         QCOMPARE(composed.size(), QSize(1280, 720));
         QImage shown;
         const int difference = ShowsWithin("HEADLESS-1", composed, &shown);
-        const QImage whole = m_sway->Screenshot();
-        test::SaveDesktopShot(whole, "sway-composed");
         QVERIFY2(difference <= kBound, qPrintable(QString::number(difference)));
-        // The portrait output shows the same picture centred, on black.
-        QCOMPARE(whole.pixel(1280 + 5, 5), 0xFF000000u);
-        QCOMPARE(whole.pixel(1280 + 714, 1274), 0xFF000000u);
+        // The portrait output shows the same picture centred, on black (once swaybg has drawn
+        // it too).
+        QImage portrait;
+        QVERIFY(test::Waited(
+            [&] {
+                portrait = m_sway->Screenshot("HEADLESS-2");
+                return !portrait.isNull() && portrait.pixel(5, 5) == 0xFF000000u &&
+                       portrait.pixel(714, 1274) == 0xFF000000u;
+            },
+            kShowMs));
+        QCOMPARE(test::LargestDifference(portrait.copy(0, 280, 720, 720),
+                                         composed.copy(280, 0, 720, 720)),
+                 0);
+        test::SaveDesktopShot(m_sway->Screenshot(), "sway-composed");
 
         platform::SwayWallpaper sway;
         QString error;
@@ -142,18 +151,20 @@ private slots:
 
     void fileNamesReachSwaybgIntact_data() {
         QTest::addColumn<QString>("name");
-        QTest::newRow("runs of spaces") << "My  Skyloom   wallpaper.jpg";
-        QTest::newRow("quotes") << "O'Brien's \"best\".jpg";
-        QTest::newRow("command separators") << "one;two,three.jpg";
-        QTest::newRow("expansions") << "$HOME `id` $(id) ~ *.jpg";
-        QTest::newRow("backslash") << "back\\slash.jpg";
-        QTest::newRow("not ASCII") << "Fotos Großmütter 写真.jpg";
+        QTest::addColumn<int>("hue"); // each row a colour of its own
+        QTest::newRow("runs of spaces") << "My  Skyloom   wallpaper.jpg" << 0;
+        QTest::newRow("quotes") << "O'Brien's \"best\".jpg" << 50;
+        QTest::newRow("command separators") << "one;two,three.jpg" << 100;
+        QTest::newRow("expansions") << "$HOME `id` $(id) ~ *.jpg" << 150;
+        QTest::newRow("backslash") << "back\\slash.jpg" << 200;
+        QTest::newRow("not ASCII") << "Fotos Großmütter 写真.jpg" << 250;
     }
 
     void fileNamesReachSwaybgIntact() {
         QFETCH(QString, name);
+        QFETCH(int, hue);
         QImage picture(1280, 720, QImage::Format_RGB32);
-        picture.fill(QColor::fromHsv(int(qHash(name) % 360), 200, 200));
+        picture.fill(QColor::fromHsv(hue, 200, 200));
         const QString folder = Public("odd folder $x");
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + "/" + name;

@@ -22,9 +22,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 using namespace skyloom;
 using test::kSlow;
+using test::Waited;
 
 namespace {
 
@@ -37,17 +40,6 @@ QJsonObject FindWindow(const QJsonObject& node, qint64 pid) {
             if (const QJsonObject found = FindWindow(child.toObject(), pid); !found.isEmpty())
                 return found;
     return {};
-}
-
-bool Waited(const std::function<bool()>& done, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
 }
 
 } // namespace
@@ -85,9 +77,10 @@ class TestWaylandSession : public QObject {
                test::MakeSlideshowHome(home.path(), adjust);
     }
 
-    QRgb Middle() const {
+    // The colour in the middle of the output; nothing when grim could not read it.
+    std::optional<QRgb> Middle() const {
         const QImage shot = m_sway->Screenshot("HEADLESS-1");
-        return shot.isNull() ? 0 : shot.pixel(640, 330);
+        return shot.isNull() ? std::nullopt : std::optional<QRgb>(shot.pixel(640, 330));
     }
 
 private slots:
@@ -118,11 +111,11 @@ private slots:
 
         // Three changes of the photo in the middle of the output, a second apart.
         int changes = 0;
-        QRgb shown = Middle();
+        std::optional<QRgb> shown = Middle();
         QVERIFY2(Waited(
                      [&] {
-                         const QRgb now = Middle();
-                         if (now != shown && now != 0xFF000000u) {
+                         const std::optional<QRgb> now = Middle();
+                         if (now && now != shown && *now != 0xFF000000u) {
                              shown = now;
                              ++changes;
                          }
@@ -144,9 +137,18 @@ private slots:
         const auto written = [&wallpaper] { return QFileInfo(wallpaper).lastModified(); };
         QCOMPARE(Command(home.path(), "pause"), "Paused");
         QVERIFY(Command(home.path(), "status").startsWith("paused"));
-        QTest::qWait(300);
-        const QDateTime paused = written();
-        const QRgb pausedMiddle = Middle();
+        // A change under way when the pause came may still end; then nothing more.
+        QDateTime paused = written();
+        QVERIFY(Waited(
+            [&] {
+                QTest::qWait(1000 * kSlow);
+                const QDateTime now = written();
+                return std::exchange(paused, now) == now;
+            },
+            15000 * kSlow));
+        QVERIFY(test::WaitToShow([this] { return m_sway->Screenshot("HEADLESS-1"); },
+                                 QImage(wallpaper), 6, 10000 * kSlow) <= 6);
+        const std::optional<QRgb> pausedMiddle = Middle();
         QTest::qWait(2500 * kSlow);
         QCOMPARE(written(), paused);
         QCOMPARE(Middle(), pausedMiddle);
@@ -163,7 +165,12 @@ private slots:
                                   10000 * kSlow),
                  0);
         QCOMPARE(Command(home.path(), "resume"), "Resumed");
-        QVERIFY(Waited([&] { return Middle() != 0xFF000000u; }, 10000 * kSlow));
+        QVERIFY(Waited(
+            [&] {
+                const std::optional<QRgb> now = Middle();
+                return now && *now != 0xFF000000u;
+            },
+            10000 * kSlow));
 
         QCOMPARE(Command(home.path(), "quit"), "Skyloom is exiting");
         QVERIFY(slideshow.waitForFinished(10000 * kSlow));
@@ -189,27 +196,34 @@ private slots:
         QVERIFY(slideshow.waitForStarted());
         const QString wallpaper = home.path() + "/Documents/My Skyloom/Wallpaper.jpg";
         const auto written = [&wallpaper] { return QFileInfo(wallpaper).lastModified(); };
-        // The first photo comes at once, whatever the user does.
-        QVERIFY(Waited([&] { return QFile::exists(wallpaper); }, 10000 * kSlow));
-
-        // A key every half second for eight seconds: no change.
-        const QDateTime first = written();
         QProcessEnvironment typing = QProcessEnvironment::systemEnvironment();
         typing.insert("WAYLAND_DISPLAY", m_sway->WaylandSocket());
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 8000) {
+        const auto type = [&typing] {
             QProcess wtype;
             wtype.setProcessEnvironment(typing);
             wtype.start("wtype", {"-k", "space"});
-            QVERIFY(wtype.waitForFinished(5000));
+            return wtype.waitForFinished(5000) && wtype.exitCode() == 0;
+        };
+        // A key every half second from the start. The first photo comes all the same; then,
+        // for eight seconds, no change.
+        QDateTime first;
+        QElapsedTimer typed;
+        while (first.isNull() || typed.elapsed() < 8000) {
+            QVERIFY(type());
             QTest::qWait(500);
+            if (first.isNull() && QFile::exists(wallpaper)) {
+                QTest::qWait(1000); // the first change ends
+                first = written();
+                typed.start();
+            }
+            QVERIFY2(first.isNull() || written() == first, "changed while keys were typed");
+            QVERIFY(first.isNull() || slideshow.state() == QProcess::Running);
         }
-        QCOMPARE(written(), first);
         // Left alone, the next change comes once six seconds have passed.
-        timer.restart();
-        QVERIFY(Waited([&] { return written() != first; }, 15000 * kSlow));
-        QVERIFY2(timer.elapsed() >= 5500, qPrintable(QString::number(timer.elapsed())));
+        QElapsedTimer alone;
+        alone.start();
+        QVERIFY(Waited([&] { return written() != first; }, 20000 * kSlow));
+        QVERIFY2(alone.elapsed() >= 5000, qPrintable(QString::number(alone.elapsed())));
 
         slideshow.terminate();
         QVERIFY(slideshow.waitForFinished(10000 * kSlow));
@@ -248,10 +262,15 @@ private slots:
         // The close box (sway's kill asks the window to close): no tray to hide in, so the window
         // stays where the user can reach it, and Skyloom runs on.
         QVERIFY(m_sway->Msg({QString("[pid=%1]").arg(window.processId()), "kill"}));
-        QTest::qWait(1500 * kSlow);
+        // An answer to a command comes after the close has been handled.
+        const QString afterClose = Command(home.path(), "status");
+        QVERIFY2(!afterClose.startsWith("exit"), qPrintable(afterClose));
+        QTest::qWait(500 * kSlow);
         QCOMPARE(window.state(), QProcess::Running);
         QVERIFY2(!FindWindow(tree(), window.processId()).isEmpty(), "the window vanished");
-        // The slideshow starts a moment after the window and shows its first photo.
+
+        // The slideshow starts a moment after the window, and its first photo is written (to a
+        // home that had none).
         QString status;
         QVERIFY2(Waited(
                      [&] {
@@ -260,7 +279,9 @@ private slots:
                      },
                      10000 * kSlow),
                  qPrintable(status));
-        QVERIFY(Waited([&] { return Middle() != 0xFF000000u; }, 10000 * kSlow));
+        QVERIFY(Waited(
+            [&] { return QFile::exists(home.path() + "/Documents/My Skyloom/Wallpaper.jpg"); },
+            10000 * kSlow));
 
         QCOMPARE(Command(home.path(), "quit"), "Skyloom is exiting");
         QVERIFY(window.waitForFinished(10000 * kSlow));

@@ -85,7 +85,11 @@ private slots:
         QVERIFY(WriteFile(Wallpaper(), "a picture"));
     }
 
-    void init() { QFile::remove(Log()); }
+    void init() {
+        QFile::remove(Log());
+        for (const char* name : {"data/Wallpaper-1.jpg", "data/Wallpaper-2.jpg"})
+            QFile::remove(m_dir.filePath(name));
+    }
 
     void chooseDesktop_data() {
         QTest::addColumn<QStringList>("variables");
@@ -170,6 +174,26 @@ private slots:
                                            "last-image\t--create\t-t\tstring\t-s\t" +
                                            shown}));
         QCOMPARE(ReadAll(shown), QByteArray("a picture"));
+    }
+
+    void refusedNameIsHandedOutAgain() {
+        // xfconf fails once: the name it was to show goes, so that the next wallpaper does not
+        // come under the name the desktop still shows.
+        const QByteArray listing = "/backdrop/screen0/monitor0/workspace0/last-image\n";
+        FakeTool("xfconf-query", listing);
+        XfceWallpaper xfce;
+        QString error;
+        QVERIFY2(xfce.Apply(Wallpaper(), &error), qPrintable(error));
+        const QString shown = Calls().last().section('\t', -1);
+        QTest::qWait(30);
+        NewWallpaper("a refused picture");
+        FakeTool("xfconf-query", listing, 1, "no xfconfd");
+        QVERIFY(!xfce.Apply(Wallpaper(), &error));
+        QTest::qWait(30);
+        NewWallpaper("a picture");
+        FakeTool("xfconf-query", listing);
+        QVERIFY2(xfce.Apply(Wallpaper(), &error), qPrintable(error));
+        QVERIFY(Calls().last().section('\t', -1) != shown);
     }
 
     // Two monitors with their own files, as the slideshow hands them over.
@@ -267,21 +291,25 @@ private slots:
         const QString schema = "org.gnome.desktop.background";
         const QString one = "'file://" + m_dir.filePath("data/Wallpaper-1.jpg") + "'";
         const QString two = "'file://" + m_dir.filePath("data/Wallpaper-2.jpg") + "'";
-        const QString first = Gsettings({"get", schema, "picture-uri"});
-        QVERIFY2(first == one || first == two, qPrintable(first));
+        QCOMPARE(Gsettings({"get", schema, "picture-uri"}), one);
         QCOMPARE(Gsettings({"get", schema, "picture-options"}), "'centered'");
         if (Gsettings({"list-keys", schema}).split('\n').contains("picture-uri-dark"))
-            QCOMPARE(Gsettings({"get", schema, "picture-uri-dark"}), first);
-        // The next wallpaper gets the other name, so GNOME loads it anew; so does the first
-        // wallpaper of a later run (a backend of its own).
-        QTest::qWait(5); // the names are told apart by the times of their pictures
-        NewWallpaper("the next picture");
-        QVERIFY(gnome.Apply(Wallpaper(), &error));
-        QCOMPARE(Gsettings({"get", schema, "picture-uri"}), first == one ? two : one);
-        QTest::qWait(5);
+            QCOMPARE(Gsettings({"get", schema, "picture-uri-dark"}), one);
+        // Every wallpaper comes under the name GNOME does not show, so that it loads it anew:
+        // the first one of a later run (a backend of its own), and the same file handed over
+        // again. The names are told apart by the times of their pictures, which the file system
+        // keeps in steps of a few milliseconds.
+        const auto uri = [&] { return Gsettings({"get", schema, "picture-uri"}); };
+        QTest::qWait(30);
         NewWallpaper("a picture of the next run");
         QVERIFY(GSettingsWallpaper(kGnomeDesktop).Apply(Wallpaper(), &error));
-        QCOMPARE(Gsettings({"get", schema, "picture-uri"}), first);
+        QCOMPARE(uri(), two);
+        QTest::qWait(30);
+        QVERIFY(gnome.Apply(Wallpaper(), &error));
+        QCOMPARE(uri(), one);
+        QTest::qWait(30);
+        QVERIFY(GSettingsWallpaper(kGnomeDesktop).Apply(Wallpaper(), &error));
+        QCOMPARE(uri(), two);
         NewWallpaper("a picture");
         QVERIFY(ReadAll(qEnvironmentVariable("XDG_CONFIG_HOME") + "/glib-2.0/settings/keyfile")
                     .contains("picture-uri="));

@@ -51,10 +51,8 @@ class TestWaylandIdleTime : public QObject {
 
 private slots:
     void init() {
-        QString missing = test::HeadlessSway::Missing();
-        if (missing.isEmpty() && QStandardPaths::findExecutable("wtype").isEmpty())
-            missing = "wtype is not installed (Debian package wtype; scripts/deps.sh installs it)";
-        if (!missing.isEmpty())
+        if (const QString missing = test::HeadlessSway::Missing({"sway", "wtype"});
+            !missing.isEmpty())
             QSKIP(qPrintable(missing));
         m_sway = std::make_unique<test::HeadlessSway>(
             QStringList{"HEADLESS-1 resolution 640x480 position 0 0"});
@@ -76,9 +74,15 @@ private slots:
         QVERIFY2(later >= *first + 450 && later <= *first + 1500 * test::kSlow,
                  qPrintable(QString("%1 then %2").arg(*first).arg(later)));
 
+        // After the key the idle time starts again: it stays below the time since just before
+        // the key (however late this thread gets to look), where it was above it until then.
+        QElapsedTimer sinceKey;
+        sinceKey.start();
         QVERIFY(Type());
-        const auto active = [](std::optional<qint64> ms) { return ms && *ms == 0; };
-        QVERIFY(active(WaitFor(*idle, active, 3000 * test::kSlow)));
+        const auto restarted = [&sinceKey](std::optional<qint64> ms) {
+            return ms && *ms < sinceKey.elapsed();
+        };
+        QVERIFY(restarted(WaitFor(*idle, restarted, 3000 * test::kSlow)));
         // And counts again once the keyboard is left alone.
         QVERIFY(noticed(WaitFor(*idle, noticed, 5000 * test::kSlow)));
     }

@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace skyloom::test {
@@ -21,15 +23,16 @@ namespace skyloom::test {
 // handed to clients by absolute path, so they keep runtime folders of their own.
 class HeadlessSway {
 public:
-    // The Debian packages behind the tools, for the message of a test that cannot run.
-    static QString Missing() {
+    // What of the tools a test needs is not installed, with the Debian packages that bring
+    // them, for the message of a test that cannot run; empty when all are there.
+    static QString Missing(const QStringList& tools = {"sway", "swaybg", "swaymsg", "grim"}) {
         QStringList missing;
-        for (const char* tool : {"sway", "swaybg", "swaymsg", "grim"})
+        for (const QString& tool : tools)
             if (QStandardPaths::findExecutable(tool).isEmpty())
                 missing << tool;
         if (missing.isEmpty())
             return {};
-        return QStringLiteral("%1 not installed (Debian packages sway, swaybg and grim; "
+        return QStringLiteral("%1 not installed (Debian packages sway, swaybg, grim and wtype; "
                               "scripts/deps.sh installs them)")
             .arg(missing.join(", "));
     }
@@ -71,10 +74,12 @@ public:
             if (!nobody || chown(QFile::encodeName(m_runtime).constData(), nobody->pw_uid,
                                  nobody->pw_gid) != 0)
                 return;
+            // sway ends with the test, also when the test dies.
             m_sway.start("setpriv", QStringList{"--reuid=nobody", "--regid=nogroup",
-                                                "--clear-groups", "sway"} +
+                                                "--clear-groups", "--pdeathsig=TERM", "sway"} +
                                         arguments);
         } else {
+            m_sway.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
             m_sway.start("sway", arguments);
         }
         if (!m_sway.waitForStarted(10000))

@@ -73,6 +73,18 @@ inline int WaitToShow(const std::function<QImage()>& read, const QImage& expecte
     }
 }
 
+// Waits up to `ms` for `done` to hold; whether it did.
+inline bool Waited(const std::function<bool()>& done, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
 // Saves a screenshot of a real desktop as desktops/NAME.png in the build folder, to be looked at.
 inline bool SaveDesktopShot(const QImage& shot, const QString& name) {
     const QString folder = QCoreApplication::applicationDirPath() + "/../desktops";

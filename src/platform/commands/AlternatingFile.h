@@ -14,6 +14,9 @@ public:
     // The path to hand to the desktop for the file, or an empty text (and error says why) when
     // neither name could be made.
     QString Next(const QString& path, QString* error);
+    // The desktop did not take the name Next() gave: it is removed, so that the next wallpaper
+    // comes under it rather than under the name the desktop still shows.
+    void Withdraw(const QString& shown);
 
 private:
     int m_turn = 0;

@@ -70,7 +70,7 @@ bool SwayWallpaper::Clear(QString* error) {
 
 bool SwayWallpaper::ApplyMonitors(const MonitorWallpapers& wallpapers, QString* error) {
     for (const MonitorWallpapers::Monitor& monitor : wallpapers.monitors)
-        if (!RunSwaymsg({QStringLiteral("output"), SwayArgument(monitor.info.name),
+        if (!RunSwaymsg({QStringLiteral("output"), u'"' + monitor.info.name + u'"',
                          QStringLiteral("bg"), SwayArgument(monitor.path), QStringLiteral("center"),
                          QLatin1String(kSwayFill)},
                         error))
@@ -124,9 +124,12 @@ bool XfceWallpaper::Apply(const QString& path, QString* error) {
     const QString shown = m_alternate.Next(path, error);
     if (shown.isEmpty())
         return false;
-    return SetAll(QStringLiteral("image-style"), QStringLiteral("int"), QLatin1String(kXfceCentred),
-                  error) &&
-           SetAll(QStringLiteral("last-image"), QStringLiteral("string"), shown, error);
+    if (SetAll(QStringLiteral("image-style"), QStringLiteral("int"), QLatin1String(kXfceCentred),
+               error) &&
+        SetAll(QStringLiteral("last-image"), QStringLiteral("string"), shown, error))
+        return true;
+    m_alternate.Withdraw(shown);
+    return false;
 }
 
 bool XfceWallpaper::ApplyMonitors(const MonitorWallpapers& wallpapers, QString* error) {

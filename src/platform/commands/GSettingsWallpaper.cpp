@@ -75,7 +75,10 @@ bool GSettingsWallpaper::Show(const QString& path, const QString& options, QStri
         return false;
     const QString picture =
         m_desktop.pictureIsUri ? QUrl::fromLocalFile(shown).toString(QUrl::FullyEncoded) : shown;
-    return Set(m_desktop.optionsKey, options, error) && SetPicture(picture, error);
+    if (Set(m_desktop.optionsKey, options, error) && SetPicture(picture, error))
+        return true;
+    m_alternate.Withdraw(shown);
+    return false;
 }
 
 bool GSettingsWallpaper::Clear(QString* error) {

@@ -96,7 +96,10 @@ bool PlasmaWallpaper::Apply(const QString& path, QString* error) {
     const QString shown = m_alternate.Next(path, error);
     if (shown.isEmpty())
         return false;
-    return Evaluate(ScriptFor(shown), error);
+    if (Evaluate(ScriptFor(shown), error))
+        return true;
+    m_alternate.Withdraw(shown);
+    return false;
 }
 
 bool PlasmaWallpaper::ApplyMonitors(const MonitorWallpapers& wallpapers, QString* error) {

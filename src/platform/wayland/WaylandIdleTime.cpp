@@ -84,8 +84,13 @@ bool WaylandIdleTime::Connect(const QByteArray& socket) {
 
 void WaylandIdleTime::Read() {
     for (;;) {
-        while (wl_display_prepare_read(m_display) != 0)
-            wl_display_dispatch_pending(m_display);
+        // A connection in error keeps the events queued behind the error, so prepare_read would
+        // fail for ever: that ends the thread.
+        bool failed = false;
+        while (!failed && wl_display_prepare_read(m_display) != 0)
+            failed = wl_display_dispatch_pending(m_display) < 0;
+        if (failed)
+            break;
         wl_display_flush(m_display);
         pollfd fds[2] = {{wl_display_get_fd(m_display), POLLIN, 0}, {m_wake, POLLIN, 0}};
         int ready = poll(fds, 2, -1);
