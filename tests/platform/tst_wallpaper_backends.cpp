@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QUrl>
 
 #include <cstdio>
@@ -39,12 +40,14 @@ class TestWallpaperBackends : public QObject {
     QString Bin() const { return m_dir.filePath("bin"); }
     QString Log() const { return m_dir.filePath("calls.log"); }
     QString Wallpaper() const { return m_dir.filePath("data/Wallpaper.jpg"); }
-    // A new wallpaper, written beside the old one and renamed over it, as the composer does.
-    void NewWallpaper(const QByteArray& bytes) {
-        QVERIFY(WriteFile(Wallpaper() + ".new", bytes));
-        QVERIFY(::rename(QFile::encodeName(Wallpaper() + ".new").constData(),
-                         QFile::encodeName(Wallpaper()).constData()) == 0);
+    // A new picture at `path`, written beside the old one and renamed over it, as the composer
+    // writes every wallpaper.
+    void Replace(const QString& path, const QByteArray& bytes) {
+        QVERIFY(WriteFile(path + ".new", bytes));
+        QVERIFY(::rename(QFile::encodeName(path + ".new").constData(),
+                         QFile::encodeName(path).constData()) == 0);
     }
+    void NewWallpaper(const QByteArray& bytes) { Replace(Wallpaper(), bytes); }
 
     // A fake tool that logs its arguments, one call a line with the arguments tab-separated,
     // prints what it is given, and exits with a code.
@@ -87,7 +90,8 @@ private slots:
 
     void init() {
         QFile::remove(Log());
-        for (const char* name : {"data/Wallpaper-1.jpg", "data/Wallpaper-2.jpg"})
+        for (const char* name : {"data/Wallpaper-1.jpg", "data/Wallpaper-2.jpg", "data/m1-1.jpg",
+                                 "data/m1-2.jpg", "data/m2-1.jpg", "data/m2-2.jpg"})
             QFile::remove(m_dir.filePath(name));
     }
 
@@ -148,6 +152,19 @@ private slots:
                               "swaymsg\toutput\t*\tbg\t#000000\tsolid_color"}));
     }
 
+    void swaysRefusalIsReported() {
+        // swaymsg hands on what sway said as JSON on its standard output.
+        FakeTool("swaymsg",
+                 R"([ { "success": false, "parse_error": true, "error": "Missing background )"
+                 R"(scaling mode or `solid_color`." } ])",
+                 2);
+        SwayWallpaper sway;
+        QString error;
+        QVERIFY(!sway.Apply(Wallpaper(), &error));
+        QCOMPARE(error, "swaymsg failed (exit 2): Missing background scaling mode or "
+                        "`solid_color`.");
+    }
+
     void xfceSetsEveryBackdrop() {
         FakeTool("xfconf-query", "/backdrop/screen0/monitorDP-1/workspace0/last-image\n"
                                  "/backdrop/screen0/monitorDP-1/workspace0/image-style\n"
@@ -176,24 +193,50 @@ private slots:
         QCOMPARE(ReadAll(shown), QByteArray("a picture"));
     }
 
+    void refusedNameIsHandedOutAgain_data() {
+        QTest::addColumn<bool>("perMonitor");
+        QTest::newRow("one picture") << false;
+        QTest::newRow("a picture per monitor") << true;
+    }
+
     void refusedNameIsHandedOutAgain() {
-        // xfconf fails once: the name it was to show goes, so that the next wallpaper does not
-        // come under the name the desktop still shows.
-        const QByteArray listing = "/backdrop/screen0/monitor0/workspace0/last-image\n";
-        FakeTool("xfconf-query", listing);
+        // xfconf refuses the new names once: they go, so that the next wallpaper does not come
+        // under the names the desktop still shows.
+        QFETCH(bool, perMonitor);
+        const QByteArray listing = "/backdrop/screen0/monitorDP-1/workspace0/last-image\n"
+                                   "/backdrop/screen0/monitorHDMI-1/workspace0/last-image\n";
         XfceWallpaper xfce;
         QString error;
-        QVERIFY2(xfce.Apply(Wallpaper(), &error), qPrintable(error));
-        const QString shown = Calls().last().section('\t', -1);
-        QTest::qWait(30);
-        NewWallpaper("a refused picture");
-        FakeTool("xfconf-query", listing, 1, "no xfconfd");
-        QVERIFY(!xfce.Apply(Wallpaper(), &error));
-        QTest::qWait(30);
-        NewWallpaper("a picture");
+        const auto apply = [&] {
+            return perMonitor ? xfce.ApplyMonitors(TwoMonitors(), &error)
+                              : xfce.Apply(Wallpaper(), &error);
+        };
+        // The names the last apply handed to xfconf.
+        const auto shownNames = [this] {
+            QSet<QString> names;
+            for (const QString& call : Calls())
+                if (call.contains("/last-image\t"))
+                    names << call.section('\t', -1);
+            QFile::remove(Log());
+            return names;
+        };
         FakeTool("xfconf-query", listing);
-        QVERIFY2(xfce.Apply(Wallpaper(), &error), qPrintable(error));
-        QVERIFY(Calls().last().section('\t', -1) != shown);
+        QVERIFY2(apply(), qPrintable(error));
+        const QSet<QString> shown = shownNames();
+        QCOMPARE(shown.size(), perMonitor ? 2 : 1);
+        QTest::qWait(30);
+        // Lists the backdrops, refuses to set them.
+        QVERIFY(WriteFile(Bin() + "/xfconf-query",
+                          "#!/bin/sh\n"
+                          "for a in \"$@\"; do [ \"$a\" = -s ] && exit 1; done\n"
+                          "printf '%s' '" +
+                              listing + "'\n"));
+        QVERIFY(!apply());
+        shownNames();
+        QTest::qWait(30);
+        FakeTool("xfconf-query", listing);
+        QVERIFY2(apply(), qPrintable(error));
+        QVERIFY(!shownNames().intersects(shown));
     }
 
     // Two monitors with their own files, as the slideshow hands them over.
@@ -205,7 +248,7 @@ private slots:
             {{"DP-1", QRect(0, 0, 1280, 1024), true}, m_dir.filePath("data/m1.jpg")},
             {{"HDMI-1", QRect(1280, 0, 1024, 1280), false}, m_dir.filePath("data/m2.jpg")}};
         for (const auto& m : w.monitors)
-            [&] { QVERIFY(WriteFile(m.path, m.info.name.toUtf8())); }();
+            Replace(m.path, m.info.name.toUtf8());
         return w;
     }
 

@@ -51,6 +51,8 @@ class TestWaylandIdleTime : public QObject {
 
 private slots:
     void init() {
+        if (QTest::currentTestFunction() == QByteArray("noCompositorGivesNone"))
+            return; // needs no compositor
         if (const QString missing = test::HeadlessSway::Missing({"sway", "wtype"});
             !missing.isEmpty())
             QSKIP(qPrintable(missing));

@@ -2,6 +2,9 @@
 
 #include "ToolRunner.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 
 namespace skyloom::platform {
@@ -33,7 +36,18 @@ QString SwayArgument(const QString& text) {
 }
 
 bool RunSwaymsg(const QStringList& arguments, QString* error) {
-    return RunTool(QStringLiteral("swaymsg"), arguments, error);
+    QByteArray reply;
+    if (RunTool(QStringLiteral("swaymsg"), arguments, error, &reply))
+        return true;
+    // swaymsg hands on what sway said as JSON on its standard output.
+    const QJsonArray results = QJsonDocument::fromJson(reply).array();
+    for (const QJsonValue result : results)
+        if (const QString said = result.toObject().value(QStringLiteral("error")).toString();
+            !said.isEmpty()) {
+            *error += QStringLiteral(": ") + said;
+            break;
+        }
+    return false;
 }
 
 } // namespace
@@ -146,11 +160,14 @@ bool XfceWallpaper::ApplyMonitors(const MonitorWallpapers& wallpapers, QString* 
         if (own.isEmpty())
             own << QStringLiteral("/backdrop/screen0/monitor%1/workspace0").arg(monitor.info.name);
         const QString shown = m_monitorAlternates[i].Next(monitor.path, error);
-        if (shown.isEmpty() ||
-            !Set(own, QStringLiteral("image-style"), QStringLiteral("int"),
-                 QLatin1String(kXfceCentred), error) ||
-            !Set(own, QStringLiteral("last-image"), QStringLiteral("string"), shown, error))
+        if (shown.isEmpty())
             return false;
+        if (!Set(own, QStringLiteral("image-style"), QStringLiteral("int"),
+                 QLatin1String(kXfceCentred), error) ||
+            !Set(own, QStringLiteral("last-image"), QStringLiteral("string"), shown, error)) {
+            m_monitorAlternates[i].Withdraw(shown);
+            return false;
+        }
     }
     return true;
 }

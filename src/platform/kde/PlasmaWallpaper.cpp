@@ -112,7 +112,11 @@ bool PlasmaWallpaper::ApplyMonitors(const MonitorWallpapers& wallpapers, QString
         if (shown.back().isEmpty())
             return false;
     }
-    return Evaluate(ScriptForMonitors(wallpapers, shown), error);
+    if (Evaluate(ScriptForMonitors(wallpapers, shown), error))
+        return true;
+    for (std::size_t i = 0; i < wallpapers.monitors.size(); ++i)
+        m_monitorAlternates[i].Withdraw(shown[int(i)]);
+    return false;
 }
 
 bool PlasmaWallpaper::Clear(QString* error) {
