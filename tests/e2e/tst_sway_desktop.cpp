@@ -65,9 +65,9 @@ class TestSwayDesktop : public QObject {
         return skyloom.exitStatus() == QProcess::NormalExit ? skyloom.exitCode() : -1;
     }
 
-    int ShowsWithin(const QString& output, const QImage& expected, QImage* shown = nullptr) {
+    int ShowsWithin(const QString& output, const QImage& expected) {
         return test::WaitToShow([&] { return m_sway->Screenshot(output); }, expected, kBound,
-                                kShowMs, shown);
+                                kShowMs);
     }
 
 private slots:
@@ -97,8 +97,7 @@ private slots:
         // Composed at the primary output's size and shown there pixel for pixel.
         const QImage composed(wallpaper);
         QCOMPARE(composed.size(), QSize(1280, 720));
-        QImage shown;
-        const int difference = ShowsWithin("HEADLESS-1", composed, &shown);
+        const int difference = ShowsWithin("HEADLESS-1", composed);
         QVERIFY2(difference <= kBound, qPrintable(QString::number(difference)));
         // The portrait output shows the same picture centred, on black (once swaybg has drawn
         // it too).

@@ -248,13 +248,8 @@ private slots:
             m_sway->Msg({"-t", "get_tree", "-r"}, &json);
             return QJsonDocument::fromJson(json).object();
         };
-        QJsonObject shown;
-        QVERIFY2(Waited(
-                     [&] {
-                         shown = FindWindow(tree(), window.processId());
-                         return !shown.isEmpty();
-                     },
-                     20000 * kSlow),
+        QVERIFY2(Waited([&] { return !FindWindow(tree(), window.processId()).isEmpty(); },
+                        20000 * kSlow),
                  "the window never came up");
         QTest::qWait(1000);
         QVERIFY(test::SaveDesktopShot(m_sway->Screenshot(), "sway-window"));

@@ -35,8 +35,7 @@ QString AlternatingFile::Next(const QString& path, QString* error) {
     // links to this very file (the same wallpaper handed over twice), a copy of its own keeps
     // the two names' times apart.
     const QByteArray source = QFile::encodeName(path);
-    struct stat own {
-    }, other{};
+    struct stat own = {}, other = {};
     const bool shared =
         ::stat(source.constData(), &own) == 0 &&
         ::stat(QFile::encodeName(nameOf(m_turn == 1 ? 2 : 1)).constData(), &other) == 0 &&

@@ -20,7 +20,7 @@ std::unique_ptr<WaylandIdleTime> WaylandIdleTime::Create(const QByteArray& socke
     return idle;
 }
 
-void WaylandIdleTime::Bind(uint32_t name, const char* interface, uint32_t version) {
+void WaylandIdleTime::Bind(uint32_t name, const char* interface) {
     // The first seat stands for the user: a desktop with several seats is a rare thing, and
     // input on any of them resets the idle time of the others on every compositor here.
     if (!m_seat && std::strcmp(interface, wl_seat_interface.name) == 0)
@@ -31,7 +31,6 @@ void WaylandIdleTime::Bind(uint32_t name, const char* interface, uint32_t versio
     else if (!m_kdeIdle && std::strcmp(interface, org_kde_kwin_idle_interface.name) == 0)
         m_kdeIdle = static_cast<org_kde_kwin_idle*>(
             wl_registry_bind(m_registry, name, &org_kde_kwin_idle_interface, 1));
-    (void)version;
 }
 
 bool WaylandIdleTime::Connect(const QByteArray& socket) {
@@ -39,8 +38,8 @@ bool WaylandIdleTime::Connect(const QByteArray& socket) {
     if (!m_display)
         return false;
     static const wl_registry_listener registryListener = {
-        [](void* data, wl_registry*, uint32_t name, const char* interface, uint32_t version) {
-            static_cast<WaylandIdleTime*>(data)->Bind(name, interface, version);
+        [](void* data, wl_registry*, uint32_t name, const char* interface, uint32_t) {
+            static_cast<WaylandIdleTime*>(data)->Bind(name, interface);
         },
         [](void*, wl_registry*, uint32_t) {},
     };
@@ -98,11 +97,8 @@ void WaylandIdleTime::Read() {
             wl_display_cancel_read(m_display);
             continue;
         }
-        if (ready < 0 || (fds[1].revents & POLLIN)) {
-            wl_display_cancel_read(m_display);
-            break;
-        }
-        if (fds[0].revents & (POLLERR | POLLHUP) && !(fds[0].revents & POLLIN)) {
+        // Woken to end, or the connection hung up with nothing left to read.
+        if (ready < 0 || (fds[1].revents & POLLIN) || !(fds[0].revents & POLLIN)) {
             wl_display_cancel_read(m_display);
             break;
         }

@@ -42,7 +42,7 @@ private:
     using Clock = std::chrono::steady_clock;
     explicit WaylandIdleTime(std::chrono::milliseconds notice) : m_notice(notice) {}
     bool Connect(const QByteArray& socket);
-    void Bind(uint32_t name, const char* interface, uint32_t version);
+    void Bind(uint32_t name, const char* interface);
     void Read();
     void Idled();
     void Resumed();
