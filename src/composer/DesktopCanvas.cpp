@@ -3,14 +3,36 @@
 #include "CBackgroundRenderer.h"
 #include "CWallpaperComposer.h"
 #include "ImageToolkit.h"
+#include "library/WorkerThreads.h"
 
 #include <QFileInfo>
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 namespace skyloom {
+namespace {
+
+// Runs task(0) .. task(count - 1), each on a thread of its own at the caller's priority; a task
+// whose thread cannot be made runs on the calling thread.
+void RunSideBySide(std::size_t count, const std::function<void(std::size_t)>& task) {
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::thread thread = StartWorkerThread(
+            "composing the desktop", [&task, i] { task(i); }, WorkerIo::Ordinary,
+            ThreadPriority::Caller);
+        if (thread.joinable())
+            threads.push_back(std::move(thread));
+        else
+            task(i);
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+} // namespace
 
 DesktopCanvas ComposeDesktop(const std::vector<QRect>& monitors,
                              const std::vector<MonitorPhoto>& photos, const RenderOptions& options,
@@ -27,22 +49,18 @@ DesktopCanvas ComposeDesktop(const std::vector<QRect>& monitors,
     // so two monitors take about the time of one.
     std::vector<QImage> pictures(monitors.size());
     std::vector<char> drawn(monitors.size(), 0);
-    std::vector<std::thread> workers;
-    for (std::size_t i = 0; i < monitors.size(); ++i)
-        workers.emplace_back([&, i] {
-            const MonitorPhoto& photo = photos[std::min(i, photos.size() - 1)];
-            const QImage given = i < backgrounds.size() ? backgrounds[i] : QImage();
-            const QImage background =
-                given.size() == monitors[i].size()
-                    ? given
-                    : CBackgroundRenderer::RenderBackground(options.background, monitors[i].size());
-            bool photoDrawn = false;
-            pictures[i] =
-                ComposeCanvas(photo.path, photo.orientation, options, background, run, &photoDrawn);
-            drawn[i] = photoDrawn ? 1 : 0;
-        });
-    for (std::thread& worker : workers)
-        worker.join();
+    RunSideBySide(monitors.size(), [&](std::size_t i) {
+        const MonitorPhoto& photo = photos[std::min(i, photos.size() - 1)];
+        const QImage given = i < backgrounds.size() ? backgrounds[i] : QImage();
+        const QImage background =
+            given.size() == monitors[i].size()
+                ? given
+                : CBackgroundRenderer::RenderBackground(options.background, monitors[i].size());
+        bool photoDrawn = false;
+        pictures[i] =
+            ComposeCanvas(photo.path, photo.orientation, options, background, run, &photoDrawn);
+        drawn[i] = photoDrawn ? 1 : 0;
+    });
     if (run && !run->load())
         return result;
     // A monitor whose picture could not be made at all (no memory for it) leaves no canvas: a
@@ -80,16 +98,16 @@ bool SaveDesktopCanvas(const DesktopCanvas& canvas, const std::vector<QRect>& mo
         return false;
     // The JPEG encoder is serial; the canvas and the monitors' files are encoded side by side.
     std::vector<char> saved(monitorFiles ? monitors.size() : 0, 0);
-    std::vector<std::thread> workers;
-    for (std::size_t i = 0; i < saved.size(); ++i)
-        workers.emplace_back([&, i] {
-            // copy() of a rectangle shares nothing with the canvas; each thread has its own.
-            const QImage part = canvas.image.copy(monitors[i].translated(-canvas.box.topLeft()));
-            saved[i] = SaveImage(part, MonitorFilePath(wallpaperPath, i), "image/jpeg", 100);
-        });
-    const bool canvasSaved = SaveImage(canvas.image, wallpaperPath, "image/jpeg", 100);
-    for (std::thread& worker : workers)
-        worker.join();
+    bool canvasSaved = false;
+    RunSideBySide(saved.size() + 1, [&](std::size_t i) {
+        if (i == saved.size()) {
+            canvasSaved = SaveImage(canvas.image, wallpaperPath, "image/jpeg", 100);
+            return;
+        }
+        // copy() of a rectangle shares nothing with the canvas; each thread has its own.
+        const QImage part = canvas.image.copy(monitors[i].translated(-canvas.box.topLeft()));
+        saved[i] = SaveImage(part, MonitorFilePath(wallpaperPath, i), "image/jpeg", 100);
+    });
     return canvasSaved && std::all_of(saved.begin(), saved.end(), [](char ok) { return ok != 0; });
 }
 

@@ -1,21 +1,22 @@
 #include "ParallelRows.h"
 
+#include "library/WorkerThreads.h"
+
 #include <QThread>
 
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
-#include <pthread.h>
-#include <sched.h>
 #include <thread>
 #include <vector>
 
 namespace skyloom {
 namespace {
 
-// Helper threads of the composer's own, at the lowest priority Linux has (SCHED_IDLE), so that
-// composing a wallpaper never takes time from anything the user does. One job at a time: a
-// caller that finds the pool busy does its rows alone. The calling thread works on its job too.
+// Helper threads of the composer's own, at the workers' lowest normal priority, so that composing
+// a wallpaper yields to anything the user does yet always progresses. One job at a time: a caller
+// that finds the pool busy does its rows alone. The calling thread works on its job too; a pool
+// that could make no helper leaves it to do every row itself.
 class RowPool {
 public:
     static RowPool& Instance() {
@@ -50,8 +51,12 @@ public:
 private:
     RowPool() {
         const int helpers = std::max(0, QThread::idealThreadCount() - 1);
-        for (int i = 0; i < helpers; ++i)
-            m_threads.emplace_back([this] { Helper(); });
+        for (int i = 0; i < helpers; ++i) {
+            std::thread helper = StartWorkerThread("composing rows", [this] { Helper(); });
+            if (!helper.joinable())
+                break;
+            m_threads.push_back(std::move(helper));
+        }
     }
 
     ~RowPool() {
@@ -78,8 +83,6 @@ private:
     }
 
     void Helper() {
-        sched_param idle{};
-        pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
         std::unique_lock lock(m_lock);
         unsigned long seen = m_job;
         for (;;) {

@@ -1,8 +1,7 @@
 #include "BackgroundCount.h"
 
 #include "library/CFolderScanner.h"
-
-#include <QThread>
+#include "library/WorkerThreads.h"
 
 namespace skyloom {
 
@@ -17,8 +16,12 @@ void BackgroundCount::Start(std::vector<Request> requests,
     Cancel();
     auto proceed = std::make_shared<std::atomic<int>>(1);
     m_proceed = proceed;
-    m_thread = QThread::create(
-        [this, proceed, requests = std::move(requests), done = std::move(done)]() mutable {
+    auto finish = std::make_shared<std::function<void(std::vector<int>)>>(std::move(done));
+    auto work = std::make_shared<std::vector<Request>>(std::move(requests));
+    m_thread = StartWorkerThread(
+        "counting photos",
+        [this, proceed, work, finish] {
+            const std::vector<Request>& requests = *work;
             std::vector<int> counts;
             counts.reserve(requests.size());
             const int total = int(requests.size());
@@ -36,28 +39,37 @@ void BackgroundCount::Start(std::vector<Request> requests,
             // Runs on the main thread, unless the count was cancelled in the meantime.
             QMetaObject::invokeMethod(
                 this,
-                [this, proceed, done = std::move(done), counts = std::move(counts)]() mutable {
+                [this, proceed, finish, counts = std::move(counts)]() mutable {
                     if (!proceed->load())
                         return;
-                    if (m_thread) {
-                        m_thread->wait();
-                        delete m_thread;
-                        m_thread = nullptr;
-                    }
-                    done(std::move(counts));
+                    if (m_thread.joinable())
+                        m_thread.join();
+                    (*finish)(std::move(counts));
                 },
                 Qt::QueuedConnection);
-        });
-    m_thread->start(QThread::IdlePriority);
+        },
+        WorkerIo::WalksFolders);
+    if (!m_thread.joinable()) {
+        // No worker to be had: the folders are counted here, the window waiting for them.
+        std::vector<int> counts;
+        for (const Request& r : *work)
+            counts.push_back(CFolderScanner::CountPhotos(r.folder, r.jpeg, r.bmp, r.png, r.tiff,
+                                                         r.recursive, proceed.get()));
+        QMetaObject::invokeMethod(
+            this,
+            [proceed, finish, counts = std::move(counts)]() mutable {
+                if (proceed->load())
+                    (*finish)(std::move(counts));
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void BackgroundCount::Cancel() {
-    if (!m_thread)
-        return;
-    m_proceed->store(0);
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
+    if (m_proceed)
+        m_proceed->store(0);
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 } // namespace skyloom

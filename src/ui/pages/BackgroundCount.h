@@ -6,16 +6,16 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
-
-class QThread;
 
 namespace skyloom {
 
 // Counts the photos of folders on a worker at the lowest priority, one folder after the
 // other, and hands the counts to the main thread when all are done. The window stays
 // responsive however big the folders are. Destroying it cancels the count and waits for the
-// worker, which stops within moments.
+// worker, which stops within moments. When no worker can be started the folders are counted on
+// the calling thread.
 class BackgroundCount final : public QObject {
     Q_OBJECT
 public:
@@ -27,7 +27,7 @@ public:
     explicit BackgroundCount(QObject* parent = nullptr);
     ~BackgroundCount() override;
 
-    bool Running() const { return m_thread != nullptr; }
+    bool Running() const { return m_thread.joinable(); }
     // Starts counting; done gets one count per request, in order, on the main thread. Not
     // called when the count is cancelled.
     void Start(std::vector<Request> requests, std::function<void(std::vector<int>)> done);
@@ -38,7 +38,7 @@ signals:
     void progress(int done, int total);
 
 private:
-    QThread* m_thread = nullptr;
+    std::thread m_thread;
     std::shared_ptr<std::atomic<int>> m_proceed;
 };
 

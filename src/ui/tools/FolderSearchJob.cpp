@@ -1,6 +1,6 @@
 #include "FolderSearchJob.h"
 
-#include <QThread>
+#include "library/WorkerThreads.h"
 
 namespace skyloom {
 
@@ -18,28 +18,40 @@ void FolderSearchJob::Start(const QString& folder, FolderSearchDepth depth) {
     Join();
     auto proceed = std::make_shared<std::atomic<int>>(1);
     m_proceed = proceed;
-    m_thread = QThread::create([this, proceed, folder, depth] {
-        const auto report = [this, proceed](const FolderSearchProgress& p) {
+    m_thread = StartWorkerThread(
+        "searching for photo folders",
+        [this, proceed, folder, depth] {
+            const auto report = [this, proceed](const FolderSearchProgress& p) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, proceed, p] {
+                        if (proceed == m_proceed)
+                            emit progress(p);
+                    },
+                    Qt::QueuedConnection);
+            };
+            FolderSearchResult result = SearchPhotoFolders(folder, depth, proceed.get(), report);
             QMetaObject::invokeMethod(
                 this,
-                [this, proceed, p] {
-                    if (proceed == m_proceed)
-                        emit progress(p);
+                [this, proceed, result = std::move(result)] {
+                    if (proceed != m_proceed)
+                        return; // a later search took its place
+                    Join();
+                    emit finished(result);
                 },
                 Qt::QueuedConnection);
-        };
-        FolderSearchResult result = SearchPhotoFolders(folder, depth, proceed.get(), report);
+        },
+        WorkerIo::WalksFolders);
+    if (!m_thread.joinable()) {
+        // The search ends as a cancelled one would, found nothing.
         QMetaObject::invokeMethod(
             this,
-            [this, proceed, result = std::move(result)] {
-                if (proceed != m_proceed)
-                    return; // a later search took its place
-                Join();
-                emit finished(result);
+            [this, proceed] {
+                if (proceed == m_proceed)
+                    emit finished(FolderSearchResult{});
             },
             Qt::QueuedConnection);
-    });
-    m_thread->start(QThread::IdlePriority);
+    }
 }
 
 void FolderSearchJob::Cancel() {
@@ -48,11 +60,8 @@ void FolderSearchJob::Cancel() {
 }
 
 void FolderSearchJob::Join() {
-    if (!m_thread)
-        return;
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 } // namespace skyloom

@@ -6,15 +6,14 @@
 
 #include <atomic>
 #include <memory>
-
-class QThread;
+#include <thread>
 
 namespace skyloom {
 
 // Runs a photo-folder search on a worker at the lowest priority and reports back on the main
 // thread: its progress a few times a second, then its result. Cancel asks the walk to stop;
 // the result (not completed) still arrives, within moments. Destroying the job cancels it and
-// waits for the worker.
+// waits for the worker. When no worker can be started the result (not completed) comes at once.
 class FolderSearchJob final : public QObject {
     Q_OBJECT
 public:
@@ -23,7 +22,7 @@ public:
 
     void Start(const QString& folder, FolderSearchDepth depth);
     void Cancel();
-    bool Running() const { return m_thread != nullptr; }
+    bool Running() const { return m_thread.joinable(); }
 
 signals:
     void progress(const skyloom::FolderSearchProgress& progress);
@@ -32,7 +31,7 @@ signals:
 private:
     void Join();
 
-    QThread* m_thread = nullptr;
+    std::thread m_thread;
     std::shared_ptr<std::atomic<int>> m_proceed;
 };
 
