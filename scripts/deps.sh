@@ -20,6 +20,8 @@ packages=(
   libwayland-dev wayland-protocols plasma-wayland-protocols
   # the monitors of an X11 desktop (RandR)
   libxrandr-dev
+  # reading a GNOME, Cinnamon or MATE desktop's settings in the process (GIO's GSettings)
+  libglib2.0-dev
   # tests against a real X server and a real D-Bus session
   xvfb xauth xdotool x11-apps x11-utils dbus dbus-x11 gsettings-desktop-schemas libglib2.0-bin
   imagemagick

@@ -1,5 +1,6 @@
 #include "GSettingsWallpaper.h"
 
+#include "../gio/GSettingsRead.h"
 #include "ToolRunner.h"
 
 #include <QColor>
@@ -86,14 +87,12 @@ bool GSettingsWallpaper::Clear(QString* error) {
 }
 
 QString GSettingsColourText(const GSettingsDesktop& desktop) {
-    QString error;
-    QByteArray value;
-    if (!RunTool(kTool,
-                 {QStringLiteral("get"), QLatin1String(desktop.schema),
-                  QLatin1String(desktop.colourKey)},
-                 &error, &value))
+    // Read in the process rather than through the tool: the settings are made at start-up, on
+    // the window's thread, which must not wait for another program.
+    const std::optional<std::string> value = ReadGSettingsString(desktop.schema, desktop.colourKey);
+    if (!value)
         return {};
-    const QColor colour(QString::fromUtf8(value).trimmed().remove(u'\''));
+    const QColor colour(QString::fromStdString(*value).trimmed());
     if (!colour.isValid())
         return {};
     return QStringLiteral("%1 %2 %3").arg(colour.red()).arg(colour.green()).arg(colour.blue());

@@ -44,7 +44,8 @@ private:
     std::optional<bool> m_hasDarkKey;
 };
 
-// The desktop's background colour as "red green blue", or an empty text when it has none.
+// The desktop's background colour as "red green blue", or an empty text when it has none. Read
+// in the process (GIO), without running a tool.
 QString GSettingsColourText(const GSettingsDesktop& desktop);
 
 } // namespace skyloom::platform
