@@ -232,6 +232,8 @@ private slots:
         } else if (action == "direction") {
             Child<QComboBox>("directionCombo")->setCurrentIndex(2);
         }
+        // Written on a worker: the page says when it is done.
+        QTRY_VERIFY(m_page->ThumbnailWritten());
         QTEST(ThumbnailRewritten(), "rewritten");
         QTEST(m_host.calls > 0, "marked");
         QTEST(QFile::exists(Settings().GetSettingsPath()), "saved");

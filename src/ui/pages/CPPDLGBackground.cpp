@@ -3,7 +3,7 @@
 #include "CXDesktopST.h"
 #include "LookCombos.h"
 #include "LookPagesHost.h"
-#include "composer/CBackgroundRenderer.h"
+#include "ThumbnailWriter.h"
 #include "engine/SlideshowSnapshot.h"
 #include "settings/CAppSettings.h"
 #include "settings/CUtility.h"
@@ -56,9 +56,15 @@ CColourPicker* NewPicker(QWidget* parent, const char* name, const QString& acces
 } // namespace
 
 CPPDLGBackground::CPPDLGBackground(CAppSettings* settings, QWidget* parent)
-    : SettingsPage(QStringLiteral("Background"), settings, parent) {
+    : SettingsPage(QStringLiteral("Background"), settings, parent),
+      m_thumbnails(new ThumbnailWriter(this)) {
     setObjectName(QStringLiteral("backgroundPage"));
     BuildLayout();
+    // The preview draws an image background from the thumbnail: it follows each one written.
+    connect(m_thumbnails, &ThumbnailWriter::written, this, [this](const QString& path) {
+        m_preview->SetImagePath(path);
+        emit thumbnailWritten();
+    });
 }
 
 void CPPDLGBackground::SetImageChooser(ImageChooser chooser) {
@@ -267,8 +273,7 @@ void CPPDLGBackground::OnImageRadio() {
             BackgroundSettings white;
             white.type = kSolidBackground;
             white.solidColor = 0xFFFFFF;
-            CBackgroundRenderer::WriteBackgroundThumbnail(white, s.GetBackgroundImagePath());
-            m_preview->SetImagePath(s.GetBackgroundImagePath());
+            WriteThumbnailOf(white);
         } else {
             s.SetBackgroundImage(path);
             WriteThumbnail();
@@ -300,9 +305,15 @@ void CPPDLGBackground::OnImageStyle() {
 }
 
 void CPPDLGBackground::WriteThumbnail() {
-    const CAppSettings& s = *Settings();
-    CBackgroundRenderer::WriteBackgroundThumbnail(BackgroundOf(s), s.GetBackgroundImagePath());
-    m_preview->SetImagePath(s.GetBackgroundImagePath());
+    WriteThumbnailOf(BackgroundOf(*Settings()));
+}
+
+void CPPDLGBackground::WriteThumbnailOf(const BackgroundSettings& background) {
+    m_thumbnails->Write(background, Settings()->GetBackgroundImagePath());
+}
+
+bool CPPDLGBackground::ThumbnailWritten() const {
+    return !m_thumbnails->Busy();
 }
 
 QString CPPDLGBackground::BrowseFolder() const {

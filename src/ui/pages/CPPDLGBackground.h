@@ -2,6 +2,7 @@
 
 #include "SettingsPage.h"
 #include "composer/Colours.h"
+#include "composer/RenderOptions.h"
 
 #include <functional>
 
@@ -17,6 +18,7 @@ class CXDesktopST;
 class CXGradientDirectionCB;
 class CXGradientTransformCB;
 class ILookPagesHost;
+class ThumbnailWriter;
 
 // The Background page: the solid colour, the gradient with its direction and transformation, or
 // an image fitted or tiled, that every wallpaper is drawn over, with a preview of it. Edits go
@@ -41,6 +43,15 @@ public:
     using ImageChooser = std::function<QString(QWidget*, const QString&, const QString&)>;
     static void SetImageChooser(ImageChooser chooser);
 
+    // Writes the background thumbnail of these settings, on a worker; the preview shows it once
+    // it is written, and thumbnailWritten follows.
+    void WriteThumbnailOf(const BackgroundSettings& background);
+    // No thumbnail is being written or waits to be.
+    bool ThumbnailWritten() const;
+
+signals:
+    void thumbnailWritten();
+
 private:
     void BuildLayout();
     void OnSolidColour(qint64 colour);
@@ -60,6 +71,7 @@ private:
 
     ILookPagesHost* m_host = nullptr;
     bool m_initialised = false;
+    ThumbnailWriter* m_thumbnails = nullptr;
 
     CXDesktopST* m_preview = nullptr;
     QRadioButton* m_solidRadio = nullptr;
