@@ -29,7 +29,8 @@ bool ExistingShortcuts::Has(const QString& name, const QString& folder) const {
 }
 
 int CreateShortcuts(const QString& databasePath, const std::vector<ShortcutRecord>& records,
-                    ExistingMatch match, QStringList* skipped) {
+                    ExistingMatch match, QStringList* skipped,
+                    const std::function<void(const ShortcutRecord&)>& creating) {
     CShortcutsTable table(databasePath);
     if (!table.Open())
         return 0;
@@ -52,6 +53,8 @@ int CreateShortcuts(const QString& databasePath, const std::vector<ShortcutRecor
                 skipped->append(record.name);
             continue;
         }
+        if (creating)
+            creating(record);
         if (table.Insert(record) == 1)
             ++created;
     }

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace skyloom {
@@ -30,8 +31,10 @@ private:
 
 // Writes the records as new shortcuts in one transaction, passing over every record whose
 // name (or folder) a shortcut already has, those written earlier in this call included.
-// Returns the number of shortcuts written; the names passed over go to skipped when given.
+// Returns the number of shortcuts written; the names passed over go to skipped when given, and
+// creating (when given) hears of each record just before it is written.
 int CreateShortcuts(const QString& databasePath, const std::vector<ShortcutRecord>& records,
-                    ExistingMatch match, QStringList* skipped = nullptr);
+                    ExistingMatch match, QStringList* skipped = nullptr,
+                    const std::function<void(const ShortcutRecord&)>& creating = {});
 
 } // namespace skyloom

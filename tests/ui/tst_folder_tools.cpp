@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -49,6 +50,24 @@ template <class T> T* Child(const QObject* parent, const char* name) {
 }
 
 // Presses the button and answers the message box it shows with OK; returns its text.
+// Records the text of a label each time it is painted.
+class PaintWatch final : public QObject {
+public:
+    PaintWatch(QLabel* label, QStringList* painted) : m_label(label), m_painted(painted) {
+        label->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_label && event->type() == QEvent::Paint &&
+            (m_painted->isEmpty() || m_painted->last() != m_label->text()))
+            *m_painted << m_label->text();
+        return false;
+    }
+
+private:
+    QLabel* m_label;
+    QStringList* m_painted;
+};
+
 QString ClickAndAnswer(QAbstractButton* button) {
     QString said;
     CExtMessageBox::AnswerNext([&](CExtMessageBox& box) {
@@ -348,9 +367,28 @@ private slots:
         QCOMPARE(Child<QCheckBox>(finish, "queueCheck")->isChecked(), firstRun);
         QCOMPARE(Child<QLabel>(finish, "listLabel")->text(),
                  QString("%1 Shortcuts Selected").arg(found.size()));
+        // What the status label showed on screen while the rows were written, and the bar.
+        QStringList painted;
+        auto* status = Child<QLabel>(finish, "statusLabel");
+        auto* watch = new PaintWatch(status, &painted);
+        QList<int> steps;
+        connect(Child<QProgressBar>(finish, "progressBar"), &QProgressBar::valueChanged, this,
+                [&steps](int value) { steps << value; });
         QFETCH(QString, said);
         QCOMPARE(ClickAndAnswer(wizard.button(QWizard::FinishButton)), said);
         QCOMPARE(wizard.result(), int(QDialog::Accepted));
+        delete watch;
+        // "Saving Shortcuts" is on screen before the first row, then each row's name, the bar
+        // moving one step a row; the last of them is the name written last.
+        QVERIFY2(painted.value(0) == "Saving Shortcuts", qPrintable(painted.join('|')));
+        QVERIFY2(painted.filter(QRegularExpression("^Creating Shortcut:\\n\\w")).size() >= 1,
+                 qPrintable(painted.join('|')));
+        const int created = said.section(' ', 0, 0).toInt();
+        QList<int> rows;
+        for (int row = 1; row <= created; ++row)
+            rows << row;
+        steps.removeAll(0);
+        QCOMPARE(steps, rows);
         QTEST(int(LoadShortcuts(f.library.Path(), -1).size()), "rows");
         QCOMPARE(wizard.QueueAndStart(), firstRun);
         QCOMPARE(wizard.ChosenCategoryId(), 3);

@@ -9,12 +9,14 @@
 #include "library/MessageReporter.h"
 #include "library/NewShortcuts.h"
 #include "library/TextHelpers.h"
+#include "library/WorkerThreads.h"
 #include "settings/CAppSettings.h"
 #include "ui/widgets/CImageButton.h"
 #include "ui/widgets/ExtMessageBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -119,7 +121,9 @@ bool CPPQSFinish::validatePage() {
     m_sheet->EnableButtons(false);
     m_categoryId = m_category->SelectedId();
     m_progress->setRange(0, std::max(1, m_folders.Size()));
+    m_progress->setValue(0);
     m_status->setText(QStringLiteral("Saving Shortcuts"));
+    m_status->repaint(); // the window shows it before the first row is written
     QApplication::setOverrideCursor(Qt::BusyCursor);
     std::vector<ShortcutRecord> records;
     records.reserve(std::size_t(m_folders.Size()));
@@ -132,10 +136,7 @@ bool CPPQSFinish::validatePage() {
         record.numPhotos = c.photoCount;
         records.push_back(std::move(record));
     }
-    // One transaction: thousands of rows take moments.
-    m_created =
-        CreateShortcuts(m_sheet->Settings()->GetDatabasePath(), records, ExistingMatch::Name);
-    m_progress->setValue(m_progress->maximum());
+    m_created = Save(records);
     QApplication::restoreOverrideCursor();
     QString category;
     for (const CategoryRecord& c : LoadCategories(m_sheet->Settings()->GetDatabasePath()))
@@ -144,12 +145,54 @@ bool CPPQSFinish::validatePage() {
     m_progress->setValue(0);
     m_sheet->EnableButtons(true);
     m_status->setText(QStringLiteral("Done!"));
+    if (!m_sheet->isVisible())
+        return true; // the wizard was closed meanwhile (the program is ending)
     ExtMessageBox(
         QStringLiteral("Skyloom QuickStart Wizard"), this,
         QStringLiteral("%1 have been created and saved to the %2 category.")
             .arg(FormatCount(QStringLiteral("Photo Folder Shortcut"), m_created), category),
         MessageStyle::Ok | MessageStyle::IconInformation | MessageStyle::NoResourceLookup);
     return true;
+}
+
+int CPPQSFinish::Save(const std::vector<ShortcutRecord>& records) {
+    // The rows are written on a worker (one transaction: thousands take moments) while the
+    // wizard shows each name and moves its bar, and answers meanwhile.
+    const QString database = m_sheet->Settings()->GetDatabasePath();
+    const auto creating = [this](const ShortcutRecord& record) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, name = record.name] {
+                m_status->setText(QStringLiteral("Creating Shortcut:\n") + name);
+                m_progress->setValue(m_progress->value() + 1);
+            },
+            Qt::QueuedConnection);
+    };
+    int created = 0;
+    QEventLoop saved;
+    std::thread worker = StartWorkerThread(
+        "saving the shortcuts",
+        [&] {
+            const int count =
+                CreateShortcuts(database, records, ExistingMatch::Name, nullptr, creating);
+            QMetaObject::invokeMethod(
+                &saved,
+                [&saved, &created, count] {
+                    created = count;
+                    saved.quit();
+                },
+                Qt::QueuedConnection);
+        },
+        WorkerIo::Ordinary, ThreadPriority::Caller);
+    if (!worker.joinable())
+        return CreateShortcuts(
+            database, records, ExistingMatch::Name, nullptr, [this](const ShortcutRecord& record) {
+                m_status->setText(QStringLiteral("Creating Shortcut:\n") + record.name);
+                m_progress->setValue(m_progress->value() + 1);
+            });
+    saved.exec();
+    worker.join();
+    return created;
 }
 
 } // namespace skyloom

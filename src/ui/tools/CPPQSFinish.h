@@ -1,8 +1,11 @@
 #pragma once
 
 #include "library/FolderCandidate.h"
+#include "library/ShortcutRecord.h"
 
 #include <QWizardPage>
+
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -33,6 +36,9 @@ public:
     bool validatePage() override;
 
 private:
+    // Writes the shortcuts, showing the progress; the number written.
+    int Save(const std::vector<ShortcutRecord>& records);
+
     CPSQuickStart* m_sheet;
     FolderCandidates m_folders;
     int m_categoryId = -1;
