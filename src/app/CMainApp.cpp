@@ -3,6 +3,7 @@
 #include "CPSMainDialog.h"
 #include "CSingleInstance.h"
 #include "ComposeCommand.h"
+#include "EndProcess.h"
 #include "RemoteCommands.h"
 #include "SlideshowCommand.h"
 #include "TerminationSignals.h"
@@ -256,6 +257,8 @@ int CMainApp::Main(int argc, char** argv) {
         status = app.exec();
     }
     reporter.StopShowing();
+    if (window->WorkersAbandoned())
+        EndProcessNow(instance, status);
     window.reset();
     InstallMessageReporter(nullptr);
     return status;

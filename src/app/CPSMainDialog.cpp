@@ -3,9 +3,7 @@
 #include "AutoStart.h"
 #include "SlideshowSetup.h"
 #include "Version.h"
-#include "composer/CBackgroundRenderer.h"
 #include "engine/CSlideshowEngine.h"
-#include "engine/DesktopWallpaper.h"
 #include "library/CShortcutsTable.h"
 #include "library/MessageReporter.h"
 #include "platform/TrayHost.h"
@@ -14,6 +12,7 @@
 #include "ui/pages/CPPDLGOptions.h"
 #include "ui/pages/CPPDLGShortcuts.h"
 #include "ui/pages/CPPDLGWallpaperSettings.h"
+#include "ui/pages/CXDesktopST.h"
 #include "ui/pages/SettingsPage.h"
 #include "ui/tools/CPSQuickStart.h"
 #include "ui/widgets/Artwork.h"
@@ -60,9 +59,9 @@ CPSMainDialog::CPSMainDialog(QWidget* parent)
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     m_startup = RunPathsAndSettings(m_settings);
-    if (m_settings.m_bClearOnStartup)
-        ClearDesktopWallpaper();
     m_engine = std::make_unique<CSlideshowEngine>(SessionEngineSetup(m_settings, m_startup));
+    if (m_settings.m_bClearOnStartup)
+        m_engine->ClearWallpaper();
     WatchSessionMonitors(*m_engine);
     m_tray =
         std::make_unique<CTrayIcon>(Artwork::ApplicationIcon(), platform::CreateTrayHostWatch());
@@ -76,6 +75,10 @@ CPSMainDialog::CPSMainDialog(QWidget* parent)
                 m_pageShortcuts->SetBusy(busy);
             });
     connect(m_engine.get(), &CSlideshowEngine::progressChanged, this, &CPSMainDialog::ShowProgress);
+    // Both previews draw an image background from the thumbnail, written on a worker.
+    connect(m_pageBackground.get(), &CPPDLGBackground::thumbnailWritten, this, [this] {
+        m_pageWallpaperSettings->Preview().SetImagePath(m_settings.GetBackgroundImagePath());
+    });
     connect(m_engine.get(), &CSlideshowEngine::refreshFinished, m_pageShortcuts.get(),
             &CPPDLGShortcuts::PhotoRefreshFinished);
     connect(m_engine.get(), &CSlideshowEngine::pausedChanged, this,
@@ -492,9 +495,7 @@ void CPSMainDialog::done(int result) {
         SetStatus(QStringLiteral("Shutting down..."));
         EnableCommandButtons(false);
         m_hotkeys->Unregister();
-        m_engine->Shutdown();
-        if (m_settings.m_bClearOnExit || m_clearAtExit)
-            ClearDesktopWallpaper();
+        m_workersAbandoned = !m_engine->Shutdown(m_settings.m_bClearOnExit || m_clearAtExit);
     }
     QDialog::done(result);
 }
@@ -634,8 +635,7 @@ QPushButton* CPSMainDialog::AddButton(const QString& caption, const char* name) 
 
 void CPSMainDialog::ApplySettingsSnapshot() {
     m_engine->ApplySnapshot(SnapshotOf(m_settings));
-    CBackgroundRenderer::WriteBackgroundThumbnail(BackgroundOf(m_settings),
-                                                  m_settings.GetBackgroundImagePath());
+    m_pageBackground->WriteThumbnailOf(BackgroundOf(m_settings));
 }
 
 void CPSMainDialog::SetStatus(const QString& text) {

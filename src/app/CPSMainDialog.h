@@ -77,6 +77,9 @@ public:
     // wallpaper; then the window closes. Nothing of the slideshow runs after it.
     void done(int result) override;
     bool IsClosing() const { return m_closing; }
+    // A worker of the slideshow did not stop in time when the window closed: the window must
+    // not be destroyed, and the program ends at once instead (EndProcessNow).
+    bool WorkersAbandoned() const { return m_workersAbandoned; }
 
     // A later start or a remote --show: the window comes to the front, the desktop's
     // activation token letting it take the focus.
@@ -154,6 +157,7 @@ private:
     bool m_restored = false; // restored by the user at least once in this run
     bool m_inTray = false;
     bool m_clearAtExit = false; // "/x": the wallpaper goes once the slideshow has stopped
+    bool m_workersAbandoned = false;
     std::unique_ptr<CTrayIcon> m_tray;
     std::unique_ptr<platform::IGlobalHotkeys> m_hotkeys; // Ctrl+Alt+P, R, N and B
 

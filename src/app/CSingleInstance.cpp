@@ -46,8 +46,15 @@ bool LockOwnerAlive() {
 CSingleInstance::CSingleInstance(QObject* parent) : QObject(parent) {}
 
 CSingleInstance::~CSingleInstance() {
+    Release();
+}
+
+void CSingleInstance::Release() {
+    m_handler = {};
     if (m_server)
         m_server->close();
+    if (m_lock)
+        m_lock->unlock();
 }
 
 QString CSingleInstance::LockPath() {

@@ -36,6 +36,8 @@ public:
     // The first copy starts listening for later starts (with the application object made).
     void Listen();
     void SetHandler(Handler handler) { m_handler = std::move(handler); }
+    // Stops listening and gives up the lock, as the end of the program does.
+    void Release();
 
     // Hands a message to the running copy and returns its answer; nothing when no copy runs
     // (or it does not answer in time). A message longer than kMaxMessage is sent empty: the

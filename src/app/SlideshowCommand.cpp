@@ -1,11 +1,11 @@
 #include "SlideshowCommand.h"
 
 #include "CSingleInstance.h"
+#include "EndProcess.h"
 #include "PathsAndSettings.h"
 #include "RemoteCommands.h"
 #include "SlideshowSetup.h"
 #include "TerminationSignals.h"
-#include "engine/DesktopWallpaper.h"
 #include "settings/CAppSettings.h"
 
 #include <QCoreApplication>
@@ -18,10 +18,10 @@ int RunSlideshow(CSingleInstance& instance) {
     CAppSettings settings;
     const StartupPaths startup = RunPathsAndSettings(settings);
 
-    if (settings.m_bClearOnStartup)
-        ClearDesktopWallpaper();
     CSlideshowEngine engine(SessionEngineSetup(settings, startup));
     engine.ApplySnapshot(SnapshotOf(settings));
+    if (settings.m_bClearOnStartup)
+        engine.ClearWallpaper();
     WatchSessionMonitors(engine);
 
     QString shown;
@@ -68,9 +68,8 @@ int RunSlideshow(CSingleInstance& instance) {
     QCoreApplication::exec();
     ending = true;
     instance.SetHandler({});
-    engine.Shutdown();
-    if (settings.m_bClearOnExit || clearAtExit)
-        ClearDesktopWallpaper();
+    if (!engine.Shutdown(settings.m_bClearOnExit || clearAtExit))
+        EndProcessNow(instance, 0);
     return 0;
 }
 

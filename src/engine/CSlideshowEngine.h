@@ -1,62 +1,44 @@
 #pragma once
 
-#include "CMersenneTwister.h"
+#include "BackgroundCache.h"
+#include "ChangeJob.h"
+#include "EngineSetup.h"
 #include "MainThreadInbox.h"
-#include "MonitorPhotos.h"
 #include "PhotoQueueBuilder.h"
 #include "PhotoRefresh.h"
+#include "SlideshowQueue.h"
 #include "SlideshowSnapshot.h"
-#include "platform/Wallpaper.h"
+#include "SlideshowStatus.h"
+#include "WorkerJob.h"
 
-#include <QImage>
 #include <QObject>
 #include <QSize>
 #include <QTimer>
 
-#include <atomic>
-#include <functional>
+#include <chrono>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 namespace skyloom {
 
-// What the engine needs of the world around it.
-struct EngineSetup {
-    QString databasePath;
-    QString wallpaperPath;
-    // Makes the written file the desktop wallpaper, or clears it for an empty path. Called on
-    // a worker for changes and on the main thread for clearing.
-    std::function<bool(const QString& path)> apply;
-    // How long the user has left keyboard and mouse alone, in milliseconds (main thread).
-    std::function<qint64()> idleMs;
-    // The primary screen's size in device pixels, read on the main thread before each change.
-    std::function<QSize()> screenSize;
-    // With a photo on each monitor: the monitors, read on the main thread before each change
-    // (a photo per monitor needs two or more); the call that shows the photos (on a worker);
-    // and whether that call wants each monitor's own file beside the canvas.
-    std::function<std::vector<platform::MonitorInfo>()> monitors;
-    std::function<bool(const platform::MonitorWallpapers&)> applyMonitors;
-    bool wantsMonitorFiles = false;
-    // Reads a photo's size and orientation; the files' headers unless a test says otherwise.
-    MeasurePhoto measure = MeasurePhotoFile;
-    // Counts a shortcut's photos for the refresh; its folder on disk unless a test says so.
-    CountShortcutPhotos countPhotos = CountShortcutPhotosOnDisk;
-};
-
-// The slideshow without a window: the photo queue and the queued shortcuts, the settings
-// snapshot and the screen background, the timers, and the worker jobs that build the queue and
-// change the wallpaper. Commands are its methods, called on the main thread; what it has to
-// say it says through signals. Every job has its own run flag and generation: a cancelled job
-// ends without effect, and a new job of a kind starts only once the one before has ended.
+// The slideshow's scheduler, without a window: it decides when the wallpaper changes and runs
+// the worker jobs that build the photo queue, change the wallpaper and recount the shortcuts'
+// photos. Commands are its methods, called on the main thread, and return at once whatever a
+// worker does; what it has to say it says through signals. Each kind of job runs one at a time,
+// with its own run flag and generation: a cancelled job ends without effect, and a job asked
+// for while one of its kind ends follows it.
 class CSlideshowEngine final : public QObject {
     Q_OBJECT
 public:
+    // How long Shutdown waits for the workers, and then for the clearing of the wallpaper.
+    static constexpr std::chrono::milliseconds kExitWait{600};
+    static constexpr std::chrono::milliseconds kExitClearWait{2000};
+
     explicit CSlideshowEngine(EngineSetup setup, QObject* parent = nullptr);
+    // Stops everything and waits for the workers, however long they take.
     ~CSlideshowEngine() override;
 
-    // Takes the snapshot and renders the screen background for it.
+    // Takes the snapshot; the backgrounds are rendered anew for it.
     void ApplySnapshot(const SlideshowSnapshot& snapshot);
     // Acts on the settings applied: pending holds PendingChange bits, filterChanges
     // FilterChange bits, ids the queued shortcuts. A new queue is built, or the photo shown is
@@ -79,15 +61,20 @@ public:
     void SetLiveOptions(bool idleOnly, int idleSeconds, bool pauseOnStartup);
     void Pause();
     void Resume();
+    // A change now, whatever the idle rule says; pressed during a change, it follows that one.
     void Next();
     void TogglePause();
+    // Clears the desktop's wallpaper on a worker, after the change under way if there is one.
     void ClearWallpaper();
     void PauseAndClear();
     // The monitors changed (added, removed, moved, turned): shortly after, the wallpaper shown is
     // composed again for them, with the same photos where they still fit.
     void MonitorsChanged();
-    // Stops every timer and job and waits for the jobs to end; nothing starts after it.
-    void Shutdown();
+    // Stops every timer, cancels every job and waits for the workers, kExitWait at most, then
+    // clears the wallpaper when asked (waiting kExitClearWait at most). Nothing starts after it.
+    // False when a worker was still running: it has been abandoned, and the engine must then
+    // not be destroyed (its owner ends the process instead, which the worker does not outlive).
+    bool Shutdown(bool clearWallpaper = false);
 
     // Queries of the photo queue. A photo drawn at random, measured if need be; nothing when
     // the queue is empty.
@@ -109,13 +96,13 @@ public:
     bool PhotoPerMonitor() const { return m_snapshot.photoPerMonitor; }
     bool IsAutoPaused() const { return m_autoPaused; }
     bool IsBuilding() const { return m_building; }
-    bool IsChanging() const { return m_change.thread.joinable(); }
+    bool IsChanging() const { return m_change.Active(); }
     bool IsRefreshing() const { return m_refreshing; }
     bool IsAutoQueueRunning() const { return m_autoQueueRunning; }
     int PhotosQueued() const { return m_photosQueued; }
     // Whole seconds until the interval brings the next change; -1 when none is due.
     int SecondsToNextChange() const;
-    // The screen the cached background was rendered for.
+    // The primary screen's size, as the last change was handed it.
     QSize ScreenSize() const { return m_screen; }
     QString StatusText() const;
     QString Tooltip() const;
@@ -132,77 +119,44 @@ signals:
     void refreshFinished(int categoryId);
 
 private:
-    struct Job {
-        std::shared_ptr<std::atomic<int>> running;
-        std::thread thread;
-        quint64 generation = 0;
-    };
-    // The photo shown last, composed again when the look changes.
-    struct Recompose {
-        QString path;
-        int orientation = -1;
-        int width = -1;
-        int height = -1;
-    };
-    struct ChangeOutcome {
-        enum Kind { Applied, IdleDeferred, NoneForShortcut, NoneAtAll, NotSaved, Cancelled };
-        Kind kind = Cancelled;
-        QString photo;
-        int shortcutId = -1;
-        bool anyUnshownLeft = false;
-    };
-
     void StartBuild(std::vector<int> ids);
     void OnBuildDone(quint64 generation, std::shared_ptr<PhotoQueueBuild> build);
     void OnQueueBuilt();
-    void TakeSnapshot(const SlideshowSnapshot& snapshot, bool renderBackground);
+    void TakeSnapshot(const SlideshowSnapshot& snapshot, bool newBackground);
     void StartRefresh(int categoryId);
     void OnRefreshDone(quint64 generation, int categoryId, PhotoRefreshResult result);
     void StartChange();
-    ChangeOutcome RunChange(const SlideshowSnapshot& snapshot, const QImage& background,
-                            int shortcutId, int shortcutCount, std::optional<Recompose> again,
-                            const std::atomic<int>& running);
-    ChangeOutcome RunDesktopChange(const SlideshowSnapshot& snapshot,
-                                   const std::vector<platform::MonitorInfo>& monitors,
-                                   const std::vector<QImage>& backgrounds, int shortcutId,
-                                   std::vector<MonitorPick> picks, const std::atomic<int>& running);
-    // The background at a monitor's size, rendered once per size and look.
-    QImage BackgroundFor(QSize size);
+    void StartClear();
+    // The change that follows the one under way: asked for by Next, or by anything else.
+    void ChangeAfterThis(bool next);
     void OnChangeDone(quint64 generation, ChangeOutcome outcome);
+    // A worker could not be started: the slideshow stays paused until the next command.
+    void WorkerNotStarted();
     void PauseSlideshow();
     void ArmInterval();
     void RearmAfter(int ms);
     void ShowUnable();
     void UpdateStatus();
-    // Starts work on a new thread at the lowest priority.
-    static std::thread StartWorker(std::function<void()> work);
-    static void Finish(Job& job);
+    SlideshowActivity Activity() const;
+    ChangeContext Context() { return {m_queue, m_backgrounds, m_setup}; }
 
     EngineSetup m_setup;
     MainThreadInbox m_inbox; // the workers' results
     SlideshowSnapshot m_snapshot;
-    QImage m_background;
+    SlideshowQueue m_queue;
+    BackgroundCache m_backgrounds;
     QSize m_screen;
-    std::vector<QImage> m_monitorBackgrounds; // of other sizes than the screen's, for the monitors
 
-    // The queue, the counters and the generator: shared with the change job, under the lock.
-    std::mutex m_queueLock;
-    PhotoQueue m_queue;
-    SlideshowCounters m_counters;
-    CMersenneTwister m_random;
-    Recompose m_last;                     // the photo shown last (on the primary monitor)
-    std::vector<MonitorPick> m_lastPicks; // the photos shown last, one per monitor
-    int m_currentOrientation = -1;        // of the photo chosen last
-    QString m_currentPhoto;
-    int m_chosenShortcutId = -1;
-
-    Job m_build;
-    Job m_change;
-    Job m_refresh;
+    WorkerJob m_build;
+    WorkerJob m_change; // a change, or the clearing of the wallpaper
+    WorkerJob m_refresh;
+    WorkerJob m_exitClear;                        // the clearing of the wallpaper at exit
     std::vector<int> m_queuedIds;                 // the shortcuts of the last build
     std::optional<std::vector<int>> m_pendingIds; // a build asked for while one was ending
     std::optional<int> m_pendingRefresh;          // a refresh asked for while one was ending
     bool m_changeAgain = false;                   // a change asked for while one was running
+    bool m_nextAgain = false;                     // Next pressed while a change was running
+    bool m_clearAfterChange = false;              // cleared while a change was running
 
     int m_photosQueued = 0;
     bool m_building = false;
@@ -212,15 +166,14 @@ private:
     bool m_pausedUnable = false;
     bool m_bypassIdle = true;
     bool m_nextRequested = false;
-    bool m_pauseAfterBuild = false;  // paused by the user while a build was under way
-    bool m_clearAfterChange = false; // cleared while a change was composing
-    bool m_queueAsked = false;       // a build was asked for: there is a queue to rebuild
-    bool m_recompose = false;        // the next change composes the photo shown last again
+    bool m_pauseAfterBuild = false; // paused by the user while a build was under way
+    bool m_queueAsked = false;      // a build was asked for: there is a queue to rebuild
+    bool m_recompose = false;       // the next change composes the photo shown last again
     bool m_autoQueueRunning = false;
     bool m_refreshing = false;
     bool m_rebuildAfterRefresh = false;
     bool m_shuttingDown = false;
-    int m_retries = 0;
+    bool m_workersEnded = true; // what Shutdown found
 
     QTimer m_intervalTimer; // the change interval
     QTimer m_rearmTimer;    // re-arms the interval after a change

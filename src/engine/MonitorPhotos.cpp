@@ -34,7 +34,8 @@ MonitorChoice ChooseMonitorPhotos(PhotoQueue& queue, int shortcutId,
                                   const std::vector<int>& wantedOrientation,
                                   std::vector<MonitorPick>& picks, const PhotoFilters& filters,
                                   SlideshowCounters& counters, CMersenneTwister& random,
-                                  const std::atomic<int>& running, const MeasurePhoto& measure) {
+                                  const std::atomic<int>& running, const MeasurePhoto& measure,
+                                  ChoiceLock* lock) {
     const int shortcutCount = int(queue.shortcuts.entries.size());
     // While no monitor has a photo, a draw speaks for the change: when it finds nothing, that is
     // the change's outcome, as with one monitor.
@@ -57,11 +58,11 @@ MonitorChoice ChooseMonitorPhotos(PhotoQueue& queue, int shortcutId,
             filters.orientation == kAnyOrientation && (wanted == kPortrait || wanted == kLandscape);
         const auto draw = [&](int fromShortcut, int count, int orientation) {
             return ChoosePhoto(queue.photos, fromShortcut, count, filters, counters, random,
-                               running, measure, orientation);
+                               running, measure, orientation, lock);
         };
         // The wanted orientation from the shortcut, then from any shortcut; then the shortcut's
         // own draw, whose outcome speaks for the first monitor.
-        PhotoChoice choice{PhotoChoice::NoneForShortcut, -1, true};
+        PhotoChoice choice{PhotoChoice::NoneForShortcut, -1};
         if (prefer) {
             choice = draw(shortcutId, shortcutCount, wanted);
             if (choice.outcome == PhotoChoice::NoneForShortcut)
@@ -71,7 +72,7 @@ MonitorChoice ChooseMonitorPhotos(PhotoQueue& queue, int shortcutId,
             // goes on to the other orientation, so that the round ends once all are shown.
             if (choice.outcome == PhotoChoice::NoneForShortcut && !firstDraw)
                 if (const int again = ShownAgain(queue.photos, wanted, picks, random); again >= 0) {
-                    choice = {PhotoChoice::Chosen, again, true};
+                    choice = {PhotoChoice::Chosen, again};
                     ++counters.shown;
                 }
         }
@@ -83,7 +84,7 @@ MonitorChoice ChooseMonitorPhotos(PhotoQueue& queue, int shortcutId,
             return {};
         if (choice.outcome != PhotoChoice::Chosen) {
             if (firstDraw)
-                return {choice.outcome, choice.anyUnshownLeft};
+                return {choice.outcome};
             // Nothing left: a monitor with a photo lends it, the nearest one before if any.
             std::size_t lender = i;
             for (std::size_t k = 1; k <= picks.size() && lender == i; ++k) {
@@ -101,7 +102,7 @@ MonitorChoice ChooseMonitorPhotos(PhotoQueue& queue, int shortcutId,
         drawn = true;
         firstDraw = false;
     }
-    return {PhotoChoice::Chosen, true};
+    return {PhotoChoice::Chosen};
 }
 
 } // namespace skyloom

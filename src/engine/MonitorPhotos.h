@@ -23,10 +23,10 @@ struct MonitorPick {
 // outcome of the first draw, which found nothing (or was cancelled).
 struct MonitorChoice {
     PhotoChoice::Outcome outcome = PhotoChoice::Cancelled;
-    bool anyUnshownLeft = false;
 };
 
-// Draws a photo for every monitor without one, in order, under the queue's lock. The first
+// Draws a photo for every monitor without one, in order, under the queue's lock (let go while a
+// photo is measured, as ChoosePhoto does). The first
 // draw takes its photo from shortcutId (when no monitor has a photo yet, its outcome is the
 // change's when it finds nothing); each later draw marks the shortcut before it visited
 // and chooses the next one, so that the monitors show different shortcuts as changes do.
@@ -39,6 +39,7 @@ MonitorChoice ChooseMonitorPhotos(PhotoQueue& queue, int shortcutId,
                                   const std::vector<int>& wantedOrientation,
                                   std::vector<MonitorPick>& picks, const PhotoFilters& filters,
                                   SlideshowCounters& counters, CMersenneTwister& random,
-                                  const std::atomic<int>& running, const MeasurePhoto& measure);
+                                  const std::atomic<int>& running, const MeasurePhoto& measure,
+                                  ChoiceLock* lock = nullptr);
 
 } // namespace skyloom

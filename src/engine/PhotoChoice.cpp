@@ -11,19 +11,10 @@ bool RuledOut(const PhotoEntry& e) {
     return e.tooSmall || e.wrongOrientation || e.unreadable;
 }
 
-// Measures the photo if need be and applies the filters, marking what they reject. True when
-// the photo may be shown.
-bool Passes(PhotoEntry& e, const PhotoFilters& filters, SlideshowCounters& counters,
-            const MeasurePhoto& measure) {
+// Applies the filters to a measured photo, marking what they reject. True when it may be shown.
+bool Passes(PhotoEntry& e, const PhotoFilters& filters, SlideshowCounters& counters) {
     if (RuledOut(e))
         return false;
-    if (!e.measured) {
-        e.measured = 1;
-        if (!measure(e)) {
-            e.unreadable = 1;
-            return false;
-        }
-    }
     if (filters.orientation == kPortrait || filters.orientation == kLandscape) {
         if (e.orientation != filters.orientation) {
             e.wrongOrientation = 1;
@@ -53,30 +44,72 @@ bool MeasurePhotoFile(PhotoEntry& entry) {
     return true;
 }
 
+bool MeasureEntry(std::vector<PhotoEntry>& queue, std::size_t index, const MeasurePhoto& measure,
+                  ChoiceLock* lock, const std::atomic<int>& running) {
+    if (queue[index].measured)
+        return true;
+    if (!lock) {
+        PhotoEntry& e = queue[index];
+        e.measured = 1;
+        if (!measure(e))
+            e.unreadable = 1;
+        return true;
+    }
+    // The file is read on a copy, without the lock; the entry takes the result afterwards,
+    // unless the queue has been replaced in the meantime.
+    PhotoEntry probe = queue[index];
+    lock->Release();
+    const bool readable = measure(probe);
+    if (!lock->Reacquire() || !running)
+        return false;
+    PhotoEntry& e = queue[index];
+    if (!e.measured) {
+        e.measured = 1;
+        e.orientation = probe.orientation;
+        e.width = probe.width;
+        e.height = probe.height;
+        if (!readable)
+            e.unreadable = 1;
+    }
+    return true;
+}
+
 PhotoChoice ChoosePhoto(std::vector<PhotoEntry>& queue, int shortcutId, int shortcutCount,
                         const PhotoFilters& filters, SlideshowCounters& counters,
                         CMersenneTwister& random, const std::atomic<int>& running,
-                        const MeasurePhoto& measure, int prefer) {
+                        const MeasurePhoto& measure, int prefer, ChoiceLock* lock) {
     const bool preferring = prefer == kPortrait || prefer == kLandscape;
     const quint32 n = quint32(queue.size());
     const auto ofShortcut = [&](const PhotoEntry& e) {
         return shortcutCount <= 1 || e.tag == shortcutId;
     };
-    const auto candidate = [&](PhotoEntry& e) {
-        return !e.shown && ofShortcut(e) && Passes(e, filters, counters, measure) &&
-               (!preferring || e.orientation == prefer);
+    // 1 the photo may be shown, 0 it may not, -1 the choice is given up.
+    const auto candidate = [&](quint32 index) {
+        const PhotoEntry& e = queue[index];
+        if (e.shown || !ofShortcut(e) || RuledOut(e))
+            return 0;
+        if (!MeasureEntry(queue, index, measure, lock, running))
+            return -1;
+        PhotoEntry& measured = queue[index];
+        return Passes(measured, filters, counters) &&
+                       (!preferring || measured.orientation == prefer)
+                   ? 1
+                   : 0;
     };
     const auto chosen = [&](quint32 index) {
         queue[index].shown = 1;
         ++counters.shown;
-        return PhotoChoice{PhotoChoice::Chosen, int(index), true};
+        return PhotoChoice{PhotoChoice::Chosen, int(index)};
     };
     // Random draws with replacement, as many as there are photos.
     for (quint32 draw = 0; draw < n; ++draw) {
         if (!running)
             return {};
         const quint32 index = random.Below(n);
-        if (candidate(queue[index]))
+        const int verdict = candidate(index);
+        if (verdict < 0)
+            return {};
+        if (verdict > 0)
             return chosen(index);
     }
     // The draws missed: the shortcut's photos in turn, from a random one.
@@ -85,22 +118,13 @@ PhotoChoice ChoosePhoto(std::vector<PhotoEntry>& queue, int shortcutId, int shor
         if (!running)
             return {};
         const quint32 index = (start + k) % n;
-        if (candidate(queue[index]))
+        const int verdict = candidate(index);
+        if (verdict < 0)
+            return {};
+        if (verdict > 0)
             return chosen(index);
     }
-    if (preferring)
-        return {PhotoChoice::NoneForShortcut, -1, true};
-    // Nothing of the shortcut: can anything of the queue still be shown?
-    PhotoChoice none{PhotoChoice::NoneAtAll, -1, false};
-    for (PhotoEntry& e : queue) {
-        if (!running)
-            return {};
-        if (Passes(e, filters, counters, measure)) {
-            none.outcome = PhotoChoice::NoneForShortcut;
-            none.anyUnshownLeft = none.anyUnshownLeft || !e.shown;
-        }
-    }
-    return none;
+    return {PhotoChoice::NoneForShortcut, -1};
 }
 
 } // namespace skyloom

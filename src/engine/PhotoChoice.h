@@ -33,26 +33,41 @@ bool MeasurePhotoFile(PhotoEntry& entry);
 struct PhotoChoice {
     enum Outcome {
         Chosen,          // index names the photo, marked shown
-        Cancelled,       // the run flag was cleared
-        NoneForShortcut, // the shortcut has nothing left to show; others have
-        NoneAtAll,       // every photo of the queue is filtered out or unreadable
+        Cancelled,       // the run flag was cleared, or the queue was replaced meanwhile
+        NoneForShortcut, // the shortcut has nothing left to show
     } outcome = Cancelled;
     int index = -1;
-    bool anyUnshownLeft = false; // with NoneForShortcut: some photo could still be shown
+};
+
+// The lock a choice is made under. While a photo's file is read the choice lets it go, so
+// that nobody waits for the disk; once it has it again the queue may have been replaced, and
+// the choice is then given up.
+class ChoiceLock {
+public:
+    virtual ~ChoiceLock() = default;
+    virtual void Release() = 0;
+    // Takes the lock again; false when the queue is no longer the one the choice began with.
+    virtual bool Reacquire() = 0;
 };
 
 // Chooses the next photo of the shortcut (of any shortcut when shortcutCount is 1 or less):
 // as many random draws over the queue as it has photos, skipping photos already shown,
 // filtered out or unreadable, measuring each photo the first time a draw lands on it and
 // marking those the filters reject. When the draws miss, the shortcut's photos not yet ruled
-// out are tried in turn from a random one, so that an eligible photo is never missed; when it
-// has none, the rest of the queue is measured to tell whether anything can be shown at all.
+// out are tried in turn from a random one, so that an eligible photo is never missed. Only the
+// photos drawn are measured; with a lock, it is let go for each measurement.
 // With a preferred orientation (kPortrait or kLandscape) only photos of it are taken, without
-// marking the others, and a shortcut without one gives NoneForShortcut at once, with
-// anyUnshownLeft set: the caller then asks again without a preference.
+// marking the others, and a shortcut without one gives NoneForShortcut: the caller then asks
+// again without a preference.
 PhotoChoice ChoosePhoto(std::vector<PhotoEntry>& queue, int shortcutId, int shortcutCount,
                         const PhotoFilters& filters, SlideshowCounters& counters,
                         CMersenneTwister& random, const std::atomic<int>& running,
-                        const MeasurePhoto& measure, int prefer = 0);
+                        const MeasurePhoto& measure, int prefer = 0, ChoiceLock* lock = nullptr);
+
+// Measures the photo at index unless it has been measured, letting the lock (if any) go while
+// its file is read; a photo that cannot be read is marked unreadable. False when the choice
+// must be given up: the queue was replaced or the run flag cleared meanwhile.
+bool MeasureEntry(std::vector<PhotoEntry>& queue, std::size_t index, const MeasurePhoto& measure,
+                  ChoiceLock* lock, const std::atomic<int>& running);
 
 } // namespace skyloom

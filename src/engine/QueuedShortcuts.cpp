@@ -6,18 +6,29 @@
 
 namespace skyloom {
 
-int QueuedShortcuts::Choose(CMersenneTwister& random, quint32 seed) {
+int QueuedShortcuts::Choose(CMersenneTwister& random, quint32 seed,
+                            const std::vector<int>& passOver) {
     const int last = lastShortcutId;
     if (entries.size() <= 1)
         return last;
     random.Seed(seed);
-    const auto open = [last](const QueueEntry& e) { return !e.visited && e.shortcutId != last; };
+    const auto eligible = [&passOver](const QueueEntry& e) {
+        return std::find(passOver.begin(), passOver.end(), e.shortcutId) == passOver.end();
+    };
+    const auto open = [&](const QueueEntry& e) {
+        return eligible(e) && !e.visited && e.shortcutId != last;
+    };
     // A new round: every shortcut unvisited again, the last shown still last, so that it
     // cannot open the round (nor a second try at it, should its draw find nothing).
     if (std::none_of(entries.begin(), entries.end(), open))
         for (QueueEntry& entry : entries)
             entry.visited = 0;
-    // Ids are distinct, so with two or more entries one other than last is always unvisited.
+    if (std::none_of(entries.begin(), entries.end(), open)) {
+        const auto shownLast =
+            std::find_if(entries.begin(), entries.end(),
+                         [&](const QueueEntry& e) { return e.shortcutId == last && eligible(e); });
+        return shownLast == entries.end() ? -1 : last;
+    }
     // A seed of 0 leaves the generator's state all zeros and every draw the first entry, so the
     // draws are bounded and the first open entry taken after them.
     const quint32 n = quint32(entries.size());

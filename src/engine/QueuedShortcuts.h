@@ -26,8 +26,10 @@ public:
     // The shortcut for the next change. With one queued shortcut the last shown id is given
     // back (a change then takes any photo of the queue); with more, the generator is seeded
     // with seed and unvisited shortcuts other than the last are drawn, all of them becoming
-    // unvisited again (a new round) once none is left.
-    int Choose(CMersenneTwister& random, quint32 seed);
+    // unvisited again (a new round) once none is left. The shortcuts passed over (found with
+    // nothing to show by the change under way) are never drawn; when only the last one is left
+    // it is given (it may be the only one with photos), and -1 when none is.
+    int Choose(CMersenneTwister& random, quint32 seed, const std::vector<int>& passOver = {});
     // Every shortcut unvisited, none shown last.
     void ResetVisited();
     void MarkVisited(int shortcutId);

@@ -1,5 +1,7 @@
 #include "Platform.h"
 
+#include "commands/ToolRunner.h"
+
 #include <QtGlobal>
 
 #include <mutex>
@@ -28,6 +30,10 @@ std::unique_ptr<Platform> InstallServices(std::unique_ptr<Platform> services) {
 bool HasGraphicalSession() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+void EndDesktopTools() {
+    EndRunningTools();
 }
 
 } // namespace skyloom::platform

@@ -32,4 +32,7 @@ std::unique_ptr<Platform> CreateSessionPlatform();
 // True when the process can reach a graphical desktop session (an X11 or Wayland display).
 bool HasGraphicalSession();
 
+// Ends the desktop tools still running, for a program that ends without waiting for them.
+void EndDesktopTools();
+
 } // namespace skyloom::platform

@@ -1,5 +1,5 @@
-// Choosing the next photo: the filters and what they mark, photos that cannot be read, and
-// that an eligible photo is never missed.
+// Choosing the next photo: the filters and what they mark, photos that cannot be read, that an
+// eligible photo is never missed, and that only the photos drawn are read, without the lock.
 
 #include "TestMain.h"
 #include "composer/RenderOptions.h"
@@ -99,7 +99,7 @@ private slots:
                                                counters, random, m_running, FakeMeasure);
         QCOMPARE(choice.outcome == PhotoChoice::Chosen, passes);
         if (!passes)
-            QCOMPARE(int(choice.outcome), int(PhotoChoice::NoneAtAll));
+            QCOMPARE(int(choice.outcome), int(PhotoChoice::NoneForShortcut));
         const PhotoEntry& e = queue[0];
         QCOMPARE(e.measured, 1);
         QCOMPARE(bool(e.wrongOrientation), mark == "wrongOrientation");
@@ -122,7 +122,6 @@ private slots:
         const PhotoChoice second =
             ChoosePhoto(queue, 1, 1, {}, counters, random, m_running, FakeMeasure);
         QCOMPARE(int(second.outcome), int(PhotoChoice::NoneForShortcut));
-        QVERIFY(!second.anyUnshownLeft);
         QVERIFY(queue[0].unreadable && queue[1].unreadable);
         QVERIFY(g_measured <= 2);
         g_measured = 0;
@@ -142,7 +141,6 @@ private slots:
         const PhotoChoice choice =
             ChoosePhoto(queue, 1, 2, {}, counters, random, m_running, FakeMeasure);
         QCOMPARE(int(choice.outcome), int(PhotoChoice::NoneForShortcut));
-        QVERIFY(choice.anyUnshownLeft);
         // Shortcut 2 gives one of its own.
         const PhotoChoice other =
             ChoosePhoto(queue, 2, 2, {}, counters, random, m_running, FakeMeasure);
@@ -150,15 +148,64 @@ private slots:
         QCOMPARE(queue[other.index].tag, 2);
     }
 
-    void everythingFilteredOut() {
+    void onlyTheShortcutsPhotosAreRead() {
+        // Nothing of shortcut 1 passes: the other shortcut's photos are left unread.
         auto queue = Queue({{"800x600", 1}, {"900x600", 2}, {"broken", 2}});
         SlideshowCounters counters;
         CMersenneTwister random;
+        g_measured = 0;
         const PhotoChoice choice = ChoosePhoto(queue, 1, 2, {kPortrait, false, 0}, counters, random,
                                                m_running, FakeMeasure);
-        QCOMPARE(int(choice.outcome), int(PhotoChoice::NoneAtAll));
-        QCOMPARE(counters.wrongOrientation, 2);
-        QVERIFY(queue[2].unreadable);
+        QCOMPARE(int(choice.outcome), int(PhotoChoice::NoneForShortcut));
+        QCOMPARE(g_measured, 1);
+        QCOMPARE(counters.wrongOrientation, 1);
+        QVERIFY(!queue[1].measured && !queue[2].measured);
+    }
+
+    void photosAreReadWithoutTheLock_data() {
+        QTest::addColumn<bool>("replaced"); // the queue is built anew while a photo is read
+        QTest::newRow("the same queue") << false;
+        QTest::newRow("a new queue meanwhile") << true;
+    }
+
+    void photosAreReadWithoutTheLock() {
+        QFETCH(bool, replaced);
+        // A lock that records whether it is held, and a queue replaced while it was let go.
+        struct RecordingLock final : ChoiceLock {
+            bool held = true;
+            bool replaced = false;
+            int releases = 0;
+            void Release() override {
+                held = false;
+                ++releases;
+            }
+            bool Reacquire() override {
+                held = true;
+                return !replaced;
+            }
+        } lock;
+        lock.replaced = replaced;
+        auto queue = Queue({{"600x800", 1}});
+        SlideshowCounters counters;
+        CMersenneTwister random;
+        const MeasurePhoto measure = [&lock](PhotoEntry& e) {
+            if (lock.held)
+                return false; // read under the lock: the test fails below
+            return FakeMeasure(e);
+        };
+        const PhotoChoice choice = ChoosePhoto(queue, 1, 1, {}, counters, random, m_running,
+                                               measure, kAnyOrientation, &lock);
+        QCOMPARE(lock.releases, 1);
+        QVERIFY(lock.held);
+        if (replaced) {
+            // The entry belongs to a queue that is gone: it is left alone, the choice given up.
+            QCOMPARE(int(choice.outcome), int(PhotoChoice::Cancelled));
+            QVERIFY(!queue[0].measured && !queue[0].shown);
+        } else {
+            QCOMPARE(int(choice.outcome), int(PhotoChoice::Chosen));
+            QCOMPARE(QSize(queue[0].width, queue[0].height), QSize(600, 800));
+            QVERIFY(!queue[0].unreadable);
+        }
     }
 
     void cancelled() {

@@ -83,6 +83,17 @@ private slots:
         }
         QCOMPARE(queue.lastShortcutId, 30);
     }
+
+    void shortcutsPassedOverAreNeverDrawn() {
+        QueuedShortcuts queue = Queue(3);
+        CMersenneTwister random;
+        queue.lastShortcutId = 10;
+        for (quint32 seed = 1; seed < 40; ++seed)
+            QCOMPARE(queue.Choose(random, seed, {20}), 30);
+        // Only the one shown last has anything to show: it comes again rather than nothing.
+        QCOMPARE(queue.Choose(random, 1, {20, 30}), 10);
+        QCOMPARE(queue.Choose(random, 1, {10, 20, 30}), -1);
+    }
 };
 
 SKYLOOM_TEST_MAIN(TestQueuedShortcuts, QCoreApplication)

@@ -7,27 +7,33 @@
 #include "composer/RenderOptions.h"
 #include "engine/CSlideshowEngine.h"
 #include "library/CShortcutsTable.h"
+#include "library/WorkerThreads.h"
 #include "settings/CAppSettings.h"
 
 #include <QSignalSpy>
 
 #include <algorithm>
 #include <mutex>
+#include <set>
 
 using namespace skyloom;
 
 namespace {
 
 // The desktop: remembers every file it was handed, and whether two were ever handed at once.
+// While held, it keeps what it is handed waiting, as a slow desktop would.
 struct Desktop {
     std::mutex lock;
     QStringList applied;
     std::atomic<int> inside{0};
     std::atomic<bool> overlapped{false};
+    std::atomic<bool> held{false};
     bool Apply(const QString& path) {
         if (++inside > 1)
             overlapped = true;
         QThread::msleep(20);
+        while (held)
+            QThread::msleep(5);
         {
             std::lock_guard guard(lock);
             applied << path;
@@ -131,6 +137,7 @@ private slots:
         std::lock_guard guard(m_desktop.lock);
         m_desktop.applied.clear();
         m_desktop.overlapped = false;
+        m_desktop.held = false;
         m_idleMs = 1000000;
     }
 
@@ -151,15 +158,129 @@ private slots:
         QCOMPARE(m_desktop.applied.first(), Path("Wallpaper.jpg"));
     }
 
-    void shortcutsAlternate() {
+    void shortcutsTakeTurns() {
+        // Folders a and b have three photos, tall two: tall runs out in the third round and
+        // still comes once in it, and no folder comes twice in a row.
         auto engine = MakeEngine();
         QSignalSpy changed(engine.get(), &CSlideshowEngine::wallpaperApplied);
-        engine->BuildQueue({1, 2});
-        const QStringList photos = WaitForChanges(changed, 8, 20000);
-        QVERIFY(photos.size() >= 8);
+        engine->BuildQueue({1, 2, 5});
+        const QStringList photos = WaitForChanges(changed, 9, 30000);
+        QVERIFY(photos.size() >= 9);
         for (int i = 1; i < photos.size(); ++i)
             QVERIFY2(FolderOf(photos[i]) != FolderOf(photos[i - 1]), qPrintable(photos.join(' ')));
+        for (int round = 0; round + 3 <= 9; round += 3) {
+            std::set<QString> folders;
+            for (int i = round; i < round + 3; ++i)
+                folders.insert(FolderOf(photos[i]));
+            QVERIFY2(folders.size() == 3, qPrintable(photos.join(' ')));
+        }
         QVERIFY(!m_desktop.overlapped);
+    }
+
+    void nextDuringAChangeFollowsIt_data() {
+        QTest::addColumn<bool>("idleOnly");
+        QTest::newRow("any time") << false;
+        QTest::newRow("only when idle, the user busy") << true;
+    }
+
+    void nextDuringAChangeFollowsIt() {
+        QFETCH(bool, idleOnly);
+        auto engine = MakeEngine([&](CAppSettings& s) {
+            s.m_bIdleOnly = idleOnly;
+            s.m_nIdleSeconds = 5;
+            s.m_nIntervalHours = 1; // no change but the ones asked for
+        });
+        m_idleMs = 0;
+        QSignalSpy changed(engine.get(), &CSlideshowEngine::wallpaperApplied);
+        m_desktop.held = true;
+        engine->BuildQueue({1, 2});
+        QTRY_VERIFY_WITH_TIMEOUT(m_desktop.inside == 1, 10000); // the first change, waiting
+        engine->Next();
+        m_desktop.held = false;
+        QCOMPARE(WaitForChanges(changed, 2, 5000).size(), 2);
+        QTest::qWait(300);
+        QCOMPARE(changed.count(), 2);
+        QVERIFY(!m_desktop.overlapped);
+    }
+
+    void aWorkerThatCannotStartLeavesTheSlideshowPaused() {
+        auto engine = MakeEngine();
+        QSignalSpy built(engine.get(), &CSlideshowEngine::queueBuilt);
+        QSignalSpy changed(engine.get(), &CSlideshowEngine::wallpaperApplied);
+        // The build's thread: nothing is built, the slideshow stays paused.
+        FailWorkerThreadStarts(1);
+        engine->BuildQueue({1, 2});
+        QVERIFY(!engine->IsBuilding());
+        QVERIFY(engine->IsPaused());
+        QCOMPARE(engine->StatusText(), "Paused");
+        engine->BuildQueue({1, 2});
+        QVERIFY(built.wait(10000));
+        WaitForChanges(changed, 1);
+        // The next change's thread: the slideshow pauses, and Resume brings it back.
+        FailWorkerThreadStarts(1);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->IsPaused(), 5000);
+        const int before = changed.count();
+        QTest::qWait(1800);
+        QCOMPARE(changed.count(), before);
+        engine->Resume();
+        QCOMPARE(WaitForChanges(changed, 1).size(), before + 1);
+    }
+
+    void aStuckWorkerNeitherHoldsCommandsNorTheExit_data() {
+        QTest::addColumn<bool>("inTheDesktop"); // else reading a photo
+        QTest::newRow("a photo that takes for ever to read") << false;
+        QTest::newRow("a desktop that never answers") << true;
+    }
+
+    void aStuckWorkerNeitherHoldsCommandsNorTheExit() {
+        QFETCH(bool, inTheDesktop);
+        std::atomic<bool> release{false};
+        std::atomic<int> stuck{0};
+        const auto wait = [&] {
+            ++stuck;
+            while (!release)
+                QThread::msleep(5);
+        };
+        EngineSetup setup;
+        setup.databasePath = Path("library.skdb");
+        setup.wallpaperPath = Path("Wallpaper-stuck.jpg");
+        setup.screenSize = [] { return QSize(320, 180); };
+        setup.apply = [&](const QString&) {
+            if (inTheDesktop)
+                wait();
+            return true;
+        };
+        setup.measure = [&](PhotoEntry& e) {
+            if (!inTheDesktop)
+                wait();
+            return MeasurePhotoFile(e);
+        };
+        CAppSettings settings;
+        settings.m_bGlassReflection = 0;
+        settings.m_bMinSizeFilter = 0;
+        auto engine = std::make_unique<CSlideshowEngine>(setup);
+        engine->ApplySnapshot(SnapshotOf(settings));
+        engine->BuildQueue({1, 2});
+        QTRY_VERIFY_WITH_TIMEOUT(stuck == 1, 10000);
+        // Every command answers at once.
+        QElapsedTimer timer;
+        timer.start();
+        const SlideshowState state = engine->State();
+        engine->Next();
+        engine->Pause();
+        engine->ClearWallpaper();
+        QVERIFY(!engine->StatusText().isEmpty());
+        QVERIFY2(timer.elapsed() < 100, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(state.queuedIdCount, 2);
+        // The exit gives up on the worker in time.
+        timer.restart();
+        QVERIFY(!engine->Shutdown());
+        const qint64 exit = timer.elapsed();
+        QVERIFY2(exit < 1000, qPrintable(QString::number(exit)));
+        // A worker given up on must not find its engine gone: released, it ends, and only then
+        // the engine goes.
+        release = true;
+        engine.reset();
     }
 
     void pauseNextAndResume() {

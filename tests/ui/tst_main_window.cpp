@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "app/CPSMainDialog.h"
 #include "engine/CSlideshowEngine.h"
+#include "ui/pages/CPPDLGBackground.h"
 #include "ui/pages/SettingsPage.h"
 
 #include <QApplication>
@@ -76,6 +77,7 @@ private slots:
         QCOMPARE(window->Startup().screenSize, screen->size() * screen->devicePixelRatio());
         // The screen background every wallpaper starts from, and the thumbnail of it.
         QCOMPARE(window->Engine().ScreenSize(), window->Startup().screenSize);
+        QTRY_VERIFY(window->BackgroundPage().ThumbnailWritten());
         QCOMPARE(QImage(data + "/SKBackground.png").size(), QSize(200, 100));
     }
 };
