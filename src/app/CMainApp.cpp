@@ -8,6 +8,7 @@
 #include "SlideshowCommand.h"
 #include "TerminationSignals.h"
 #include "Version.h"
+#include "library/WorkerThreads.h"
 #include "platform/Platform.h"
 #include "ui/widgets/Artwork.h"
 #include "ui/widgets/MessageBoxReporter.h"
@@ -257,7 +258,10 @@ int CMainApp::Main(int argc, char** argv) {
         status = app.exec();
     }
     reporter.StopShowing();
-    if (window->WorkersAbandoned())
+    // Workers of the pages and tools (a search, a count, a thumbnail) have had the slideshow's
+    // time to stop as well; one still running means the process ends without waiting for it.
+    if (window->WorkersAbandoned() ||
+        !WaitForWorkers(std::chrono::steady_clock::now() + std::chrono::milliseconds(100)))
         EndProcessNow(instance, status);
     window.reset();
     InstallMessageReporter(nullptr);

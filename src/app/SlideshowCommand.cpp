@@ -6,6 +6,7 @@
 #include "RemoteCommands.h"
 #include "SlideshowSetup.h"
 #include "TerminationSignals.h"
+#include "library/WorkerThreads.h"
 #include "settings/CAppSettings.h"
 
 #include <QCoreApplication>
@@ -68,7 +69,8 @@ int RunSlideshow(CSingleInstance& instance) {
     QCoreApplication::exec();
     ending = true;
     instance.SetHandler({});
-    if (!engine.Shutdown(settings.m_bClearOnExit || clearAtExit))
+    if (!engine.Shutdown(settings.m_bClearOnExit || clearAtExit) ||
+        !WaitForWorkers(std::chrono::steady_clock::now() + std::chrono::milliseconds(100)))
         EndProcessNow(instance, 0);
     return 0;
 }

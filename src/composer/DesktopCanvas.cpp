@@ -20,9 +20,7 @@ namespace {
 void RunSideBySide(std::size_t count, const std::function<void(std::size_t)>& task) {
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < count; ++i) {
-        std::thread thread = StartWorkerThread(
-            "composing the desktop", [&task, i] { task(i); }, WorkerIo::Ordinary,
-            ThreadPriority::Caller);
+        std::thread thread = StartHelperThread("composing the desktop", [&task, i] { task(i); });
         if (thread.joinable())
             threads.push_back(std::move(thread));
         else

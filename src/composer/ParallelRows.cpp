@@ -52,7 +52,7 @@ private:
     RowPool() {
         const int helpers = std::max(0, QThread::idealThreadCount() - 1);
         for (int i = 0; i < helpers; ++i) {
-            std::thread helper = StartWorkerThread("composing rows", [this] { Helper(); });
+            std::thread helper = StartHelperThread("composing rows", [this] { Helper(); });
             if (!helper.joinable())
                 break;
             m_threads.push_back(std::move(helper));
@@ -83,6 +83,7 @@ private:
     }
 
     void Helper() {
+        LowerThreadPriority();
         std::unique_lock lock(m_lock);
         unsigned long seen = m_job;
         for (;;) {

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QObject>
+
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace skyloom {
@@ -14,7 +19,8 @@ enum class WorkerIo {
 // The priority a new thread starts with.
 enum class ThreadPriority {
     Lowest, // work nobody waits for: LowerThreadPriority
-    Caller, // work the user waits for (the clearing of the wallpaper at exit): the caller's
+    Caller, // work the user waits for (saving the wizard's shortcuts, clearing the wallpaper at
+            // exit, the helpers of a caller that waits for them): the caller's
 };
 
 // Puts the calling thread at the lowest normal priority: SCHED_BATCH with a nice value of 19,
@@ -23,14 +29,61 @@ enum class ThreadPriority {
 // at all while other programs keep the cores busy). Programs it starts inherit it.
 void LowerThreadPriority(WorkerIo io = WorkerIo::Ordinary);
 
-// Starts work on a new thread, at the lowest priority unless told otherwise. When the system
-// cannot make a thread, says so on stderr (naming what the thread was for) and returns a thread
-// that is not joinable.
-std::thread StartWorkerThread(const char* what, std::function<void()> work,
+// A thread that its starter joins before it goes on (the composer's helpers), at the priority
+// given. When the system cannot make a thread, says so on stderr (naming what the thread was
+// for) and returns a thread that is not joinable.
+std::thread StartHelperThread(const char* what, std::function<void()> work,
+                              ThreadPriority priority = ThreadPriority::Caller);
+
+// A worker: a thread that runs on its own, nobody joining it, so that no one ever waits for it
+// to give up the processor after its work is done. Its starter may ask whether it has ended,
+// and wait for that with a deadline. It has ended once its work has returned and what the work
+// captured is destroyed; after that it touches nothing of the program's.
+class WorkerThread {
+public:
+    WorkerThread() = default;
+    // Starts work at the priority given. When the system cannot make a thread, says so on
+    // stderr (naming what the thread was for) and returns a worker that was not started.
+    static WorkerThread Start(const char* what, std::function<void()> work,
                               WorkerIo io = WorkerIo::Ordinary,
                               ThreadPriority priority = ThreadPriority::Lowest);
 
-// For tests: the next count thread starts fail as if the system had no thread to give.
+    bool Started() const { return m_state != nullptr; }
+    // True too for a worker that was never started.
+    bool Ended() const;
+    // Waits until the worker has ended or the deadline has come; false when it still runs.
+    bool WaitUntil(std::chrono::steady_clock::time_point deadline) const;
+    void Wait() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
+// Waits until every worker the process started has ended, or the deadline has come; false
+// when some still run. A program ends through this: its workers must not outlive what they use.
+bool WaitForWorkers(std::chrono::steady_clock::time_point deadline);
+
+// For tests: the next count thread starts (workers or helpers) fail as if the system had no
+// thread to give.
 void FailWorkerThreadStarts(int count);
+
+// Hands a worker's results to an object on the main thread for as long as that object wants
+// them: once the channel is closed (by the object, as it goes), whatever the worker still hands
+// over is dropped. A worker that reports through a channel may outlive the object it reports
+// to.
+class ResultChannel {
+public:
+    // A channel to the receiver, whose thread runs what is posted.
+    static std::shared_ptr<ResultChannel> To(QObject* receiver);
+    // From any thread: runs task on the receiver's thread, unless the channel is closed.
+    void Post(std::function<void()> task);
+    // On the receiver's thread.
+    void Close();
+
+private:
+    std::mutex m_lock;
+    QObject* m_receiver = nullptr;
+};
 
 } // namespace skyloom

@@ -4,9 +4,11 @@
 #include "kde-idle-client-protocol.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <system_error>
 #include <unistd.h>
 #include <wayland-client.h>
 
@@ -77,7 +79,14 @@ bool WaylandIdleTime::Connect(const QByteArray& socket) {
     m_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (m_wake < 0)
         return false;
-    m_reader = std::thread([this] { Read(); });
+    try {
+        m_reader = std::thread([this] { Read(); });
+    } catch (const std::system_error& error) {
+        // No thread to read with: the session bus is asked instead.
+        std::fprintf(stderr, "skyloom: cannot start a thread for the idle time: %s\n",
+                     error.what());
+        return false;
+    }
     return true;
 }
 

@@ -1,14 +1,36 @@
 #include "BackgroundCount.h"
 
 #include "library/CFolderScanner.h"
-#include "library/WorkerThreads.h"
 
 namespace skyloom {
+namespace {
+
+constexpr std::chrono::seconds kStopWait{2};
+
+std::vector<int> Count(const std::vector<BackgroundCount::Request>& requests,
+                       const std::atomic<int>& proceed,
+                       const std::function<void(int done, int total)>& counted) {
+    std::vector<int> counts;
+    counts.reserve(requests.size());
+    for (const BackgroundCount::Request& r : requests) {
+        if (!proceed.load())
+            break;
+        counts.push_back(CFolderScanner::CountPhotos(r.folder, r.jpeg, r.bmp, r.png, r.tiff,
+                                                     r.recursive, &proceed));
+        if (counted)
+            counted(int(counts.size()), int(requests.size()));
+    }
+    return counts;
+}
+
+} // namespace
 
 BackgroundCount::BackgroundCount(QObject* parent) : QObject(parent) {}
 
 BackgroundCount::~BackgroundCount() {
     Cancel();
+    m_channel->Close();
+    m_worker.WaitUntil(std::chrono::steady_clock::now() + kStopWait);
 }
 
 void BackgroundCount::Start(std::vector<Request> requests,
@@ -16,60 +38,42 @@ void BackgroundCount::Start(std::vector<Request> requests,
     Cancel();
     auto proceed = std::make_shared<std::atomic<int>>(1);
     m_proceed = proceed;
-    auto finish = std::make_shared<std::function<void(std::vector<int>)>>(std::move(done));
+    m_running = true;
+    // Runs on the main thread, unless the count was cancelled in the meantime.
+    auto finish = [this, proceed, done = std::move(done)](std::vector<int> counts) {
+        if (!proceed->load())
+            return;
+        m_running = false;
+        done(std::move(counts));
+    };
+    const auto channel = m_channel;
     auto work = std::make_shared<std::vector<Request>>(std::move(requests));
-    m_thread = StartWorkerThread(
+    m_worker = WorkerThread::Start(
         "counting photos",
-        [this, proceed, work, finish] {
-            const std::vector<Request>& requests = *work;
-            std::vector<int> counts;
-            counts.reserve(requests.size());
-            const int total = int(requests.size());
-            for (const Request& r : requests) {
-                if (!proceed->load())
-                    return;
-                counts.push_back(CFolderScanner::CountPhotos(r.folder, r.jpeg, r.bmp, r.png, r.tiff,
-                                                             r.recursive, proceed.get()));
-                QMetaObject::invokeMethod(
-                    this, [this, n = int(counts.size()), total] { emit progress(n, total); },
-                    Qt::QueuedConnection);
-            }
-            if (!proceed->load())
-                return;
-            // Runs on the main thread, unless the count was cancelled in the meantime.
-            QMetaObject::invokeMethod(
-                this,
-                [this, proceed, finish, counts = std::move(counts)]() mutable {
-                    if (!proceed->load())
-                        return;
-                    if (m_thread.joinable())
-                        m_thread.join();
-                    (*finish)(std::move(counts));
-                },
-                Qt::QueuedConnection);
+        [this, channel, proceed, work, finish] {
+            std::vector<int> counts = Count(*work, *proceed, [&](int n, int total) {
+                channel->Post([this, proceed, n, total] {
+                    if (proceed->load())
+                        emit progress(n, total);
+                });
+            });
+            if (proceed->load())
+                channel->Post(
+                    [finish, counts = std::move(counts)]() mutable { finish(std::move(counts)); });
         },
         WorkerIo::WalksFolders);
-    if (!m_thread.joinable()) {
+    if (!m_worker.Started()) {
         // No worker to be had: the folders are counted here, the window waiting for them.
-        std::vector<int> counts;
-        for (const Request& r : *work)
-            counts.push_back(CFolderScanner::CountPhotos(r.folder, r.jpeg, r.bmp, r.png, r.tiff,
-                                                         r.recursive, proceed.get()));
-        QMetaObject::invokeMethod(
-            this,
-            [proceed, finish, counts = std::move(counts)]() mutable {
-                if (proceed->load())
-                    (*finish)(std::move(counts));
-            },
-            Qt::QueuedConnection);
+        std::vector<int> counts = Count(*work, *proceed, {});
+        m_channel->Post(
+            [finish, counts = std::move(counts)]() mutable { finish(std::move(counts)); });
     }
 }
 
 void BackgroundCount::Cancel() {
     if (m_proceed)
         m_proceed->store(0);
-    if (m_thread.joinable())
-        m_thread.join();
+    m_running = false;
 }
 
 } // namespace skyloom

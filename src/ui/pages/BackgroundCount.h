@@ -1,21 +1,22 @@
 #pragma once
 
+#include "library/WorkerThreads.h"
+
 #include <QObject>
 #include <QString>
 
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace skyloom {
 
 // Counts the photos of folders on a worker at the lowest priority, one folder after the
 // other, and hands the counts to the main thread when all are done. The window stays
-// responsive however big the folders are. Destroying it cancels the count and waits for the
-// worker, which stops within moments. When no worker can be started the folders are counted on
-// the calling thread.
+// responsive however big the folders are. When no worker can be started the folders are
+// counted on the calling thread. Destroying it cancels the count and gives the worker a moment
+// to stop; it reports nothing afterwards.
 class BackgroundCount final : public QObject {
     Q_OBJECT
 public:
@@ -27,7 +28,7 @@ public:
     explicit BackgroundCount(QObject* parent = nullptr);
     ~BackgroundCount() override;
 
-    bool Running() const { return m_thread.joinable(); }
+    bool Running() const { return m_running; }
     // Starts counting; done gets one count per request, in order, on the main thread. Not
     // called when the count is cancelled.
     void Start(std::vector<Request> requests, std::function<void(std::vector<int>)> done);
@@ -38,8 +39,10 @@ signals:
     void progress(int done, int total);
 
 private:
-    std::thread m_thread;
+    std::shared_ptr<ResultChannel> m_channel = ResultChannel::To(this);
+    WorkerThread m_worker;
     std::shared_ptr<std::atomic<int>> m_proceed;
+    bool m_running = false;
 };
 
 } // namespace skyloom

@@ -1,42 +1,44 @@
 #include "ThumbnailWriter.h"
 
 #include "composer/CBackgroundRenderer.h"
-#include "library/WorkerThreads.h"
 
 namespace skyloom {
+
+namespace {
+constexpr std::chrono::seconds kFinishWait{2};
+} // namespace
 
 ThumbnailWriter::ThumbnailWriter(QObject* parent) : QObject(parent) {}
 
 ThumbnailWriter::~ThumbnailWriter() {
-    if (m_thread.joinable())
-        m_thread.join();
+    m_channel->Close();
+    m_worker.WaitUntil(std::chrono::steady_clock::now() + kFinishWait);
 }
 
 void ThumbnailWriter::Write(const BackgroundSettings& settings, const QString& path) {
     Request request{settings, path};
-    if (m_thread.joinable())
+    if (m_writing)
         m_next = std::move(request);
     else
         Start(std::move(request));
 }
 
 void ThumbnailWriter::Start(Request request) {
-    m_thread = StartWorkerThread("writing the background thumbnail", [this, request] {
+    m_writing = true;
+    const auto channel = m_channel;
+    m_worker = WorkerThread::Start("writing the background thumbnail", [this, channel, request] {
         CBackgroundRenderer::WriteBackgroundThumbnail(request.settings, request.path);
-        QMetaObject::invokeMethod(
-            this, [this, path = request.path] { Done(path); }, Qt::QueuedConnection);
+        channel->Post([this, path = request.path] { Done(path); });
     });
-    if (!m_thread.joinable()) {
+    if (!m_worker.Started()) {
         // No worker to be had: written here, the window waiting for it.
         CBackgroundRenderer::WriteBackgroundThumbnail(request.settings, request.path);
-        QMetaObject::invokeMethod(
-            this, [this, path = request.path] { Done(path); }, Qt::QueuedConnection);
+        m_channel->Post([this, path = request.path] { Done(path); });
     }
 }
 
 void ThumbnailWriter::Done(const QString& path) {
-    if (m_thread.joinable())
-        m_thread.join();
+    m_writing = false;
     if (m_next) {
         Request next = std::move(*m_next);
         m_next.reset();

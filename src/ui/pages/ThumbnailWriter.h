@@ -1,18 +1,18 @@
 #pragma once
 
 #include "composer/RenderOptions.h"
+#include "library/WorkerThreads.h"
 
 #include <QObject>
 #include <QString>
 
 #include <optional>
-#include <thread>
 
 namespace skyloom {
 
 // Writes the background thumbnail on a worker, so that the window never decodes a large
 // background image itself. A request made while another is written waits, and only the latest
-// such request is written after it. Destroying the writer waits for the worker.
+// such request is written after it. Destroying the writer gives the worker a moment to finish.
 class ThumbnailWriter final : public QObject {
     Q_OBJECT
 public:
@@ -21,7 +21,7 @@ public:
 
     void Write(const BackgroundSettings& settings, const QString& path);
     // A thumbnail is being written, or waits to be.
-    bool Busy() const { return m_thread.joinable() || m_next.has_value(); }
+    bool Busy() const { return m_writing || m_next.has_value(); }
 
 signals:
     // On the main thread, once the thumbnail of the latest request is in its file (or could not
@@ -36,7 +36,9 @@ private:
     void Start(Request request);
     void Done(const QString& path);
 
-    std::thread m_thread;
+    std::shared_ptr<ResultChannel> m_channel = ResultChannel::To(this);
+    WorkerThread m_worker;
+    bool m_writing = false;
     std::optional<Request> m_next;
 };
 

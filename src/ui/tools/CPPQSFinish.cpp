@@ -22,6 +22,8 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace skyloom {
 
 CPPQSFinish::CPPQSFinish(CPSQuickStart* sheet) : QWizardPage(sheet), m_sheet(sheet) {
@@ -159,40 +161,33 @@ int CPPQSFinish::Save(const std::vector<ShortcutRecord>& records) {
     // The rows are written on a worker (one transaction: thousands take moments) while the
     // wizard shows each name and moves its bar, and answers meanwhile.
     const QString database = m_sheet->Settings()->GetDatabasePath();
-    const auto creating = [this](const ShortcutRecord& record) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, name = record.name] {
-                m_status->setText(QStringLiteral("Creating Shortcut:\n") + name);
-                m_progress->setValue(m_progress->value() + 1);
-            },
-            Qt::QueuedConnection);
+    const auto showRow = [this](const QString& name) {
+        m_status->setText(QStringLiteral("Creating Shortcut:\n") + name);
+        m_progress->setValue(m_progress->value() + 1);
     };
-    int created = 0;
+    std::optional<int> created;
     QEventLoop saved;
-    std::thread worker = StartWorkerThread(
+    const auto channel = ResultChannel::To(&saved);
+    const WorkerThread worker = WorkerThread::Start(
         "saving the shortcuts",
-        [&] {
-            const int count =
-                CreateShortcuts(database, records, ExistingMatch::Name, nullptr, creating);
-            QMetaObject::invokeMethod(
-                &saved,
-                [&saved, &created, count] {
-                    created = count;
-                    saved.quit();
-                },
-                Qt::QueuedConnection);
+        [channel, database, records, &showRow, &created, &saved] {
+            const int count = CreateShortcuts(
+                database, records, ExistingMatch::Name, nullptr, [&](const ShortcutRecord& record) {
+                    channel->Post([&showRow, name = record.name] { showRow(name); });
+                });
+            channel->Post([&created, &saved, count] {
+                created = count;
+                saved.quit();
+            });
         },
         WorkerIo::Ordinary, ThreadPriority::Caller);
-    if (!worker.joinable())
-        return CreateShortcuts(
-            database, records, ExistingMatch::Name, nullptr, [this](const ShortcutRecord& record) {
-                m_status->setText(QStringLiteral("Creating Shortcut:\n") + record.name);
-                m_progress->setValue(m_progress->value() + 1);
-            });
+    if (!worker.Started())
+        return CreateShortcuts(database, records, ExistingMatch::Name, nullptr,
+                               [&](const ShortcutRecord& record) { showRow(record.name); });
     saved.exec();
-    worker.join();
-    return created;
+    // Ended early (the program is ending): what the worker still says goes nowhere.
+    channel->Close();
+    return created.value_or(0);
 }
 
 } // namespace skyloom

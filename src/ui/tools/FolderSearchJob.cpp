@@ -1,67 +1,57 @@
 #include "FolderSearchJob.h"
 
-#include "library/WorkerThreads.h"
-
 namespace skyloom {
+
+namespace {
+constexpr std::chrono::seconds kStopWait{2};
+} // namespace
 
 FolderSearchJob::FolderSearchJob(QObject* parent) : QObject(parent) {}
 
 FolderSearchJob::~FolderSearchJob() {
-    if (m_proceed)
-        m_proceed->store(0);
-    Join();
+    Cancel();
+    m_channel->Close();
+    m_worker.WaitUntil(std::chrono::steady_clock::now() + kStopWait);
 }
 
 void FolderSearchJob::Start(const QString& folder, FolderSearchDepth depth) {
-    if (m_proceed)
-        m_proceed->store(0);
-    Join();
+    Cancel();
     auto proceed = std::make_shared<std::atomic<int>>(1);
     m_proceed = proceed;
-    m_thread = StartWorkerThread(
+    m_running = true;
+    const auto channel = m_channel;
+    m_worker = WorkerThread::Start(
         "searching for photo folders",
-        [this, proceed, folder, depth] {
-            const auto report = [this, proceed](const FolderSearchProgress& p) {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, proceed, p] {
-                        if (proceed == m_proceed)
-                            emit progress(p);
-                    },
-                    Qt::QueuedConnection);
+        [this, channel, proceed, folder, depth] {
+            const auto report = [this, channel, proceed](const FolderSearchProgress& p) {
+                channel->Post([this, proceed, p] {
+                    if (proceed == m_proceed)
+                        emit progress(p);
+                });
             };
             FolderSearchResult result = SearchPhotoFolders(folder, depth, proceed.get(), report);
-            QMetaObject::invokeMethod(
-                this,
-                [this, proceed, result = std::move(result)] {
-                    if (proceed != m_proceed)
-                        return; // a later search took its place
-                    Join();
-                    emit finished(result);
-                },
-                Qt::QueuedConnection);
+            channel->Post([this, proceed, result = std::move(result)] {
+                if (proceed != m_proceed)
+                    return; // a later search took its place
+                m_running = false;
+                emit finished(result);
+            });
         },
         WorkerIo::WalksFolders);
-    if (!m_thread.joinable()) {
-        // The search ends as a cancelled one would, found nothing.
-        QMetaObject::invokeMethod(
-            this,
-            [this, proceed] {
-                if (proceed == m_proceed)
-                    emit finished(FolderSearchResult{});
-            },
-            Qt::QueuedConnection);
+    if (!m_worker.Started()) {
+        // The search ends as a cancelled one would, having found nothing.
+        m_channel->Post([this, proceed] {
+            if (proceed != m_proceed)
+                return;
+            m_running = false;
+            emit finished(FolderSearchResult{});
+        });
     }
 }
 
 void FolderSearchJob::Cancel() {
     if (m_proceed)
         m_proceed->store(0);
-}
-
-void FolderSearchJob::Join() {
-    if (m_thread.joinable())
-        m_thread.join();
 }
 
 } // namespace skyloom
