@@ -11,7 +11,7 @@ constexpr QChar kSeparator(0x1F); // between the fields of a message
 QByteArray StatusLine(CSlideshowEngine& engine) {
     QString line = engine.IsPaused() ? QStringLiteral("paused") : QStringLiteral("running");
     line += QStringLiteral(", %1 queued").arg(FormatCount("photo", engine.PhotosQueued()));
-    const QString photo = engine.State().currentPhoto;
+    const QString photo = engine.PhotoShown();
     if (!photo.isEmpty())
         line += QStringLiteral(", showing %1").arg(photo);
     if (const int seconds = engine.SecondsToNextChange(); seconds >= 0)

@@ -28,7 +28,7 @@ CSlideshowEngine::CSlideshowEngine(EngineSetup setup, QObject* parent)
     connect(&m_unableTimer, &QTimer::timeout, this, [this] { ShowUnable(); });
     m_monitorsTimer.setSingleShot(true);
     connect(&m_monitorsTimer, &QTimer::timeout, this, [this] {
-        if (m_shuttingDown || m_building || !m_queue.AnythingShown())
+        if (m_shuttingDown || m_building || !m_shownThisRun)
             return; // nothing shown yet: the next change composes for the new monitors
         if (m_paused)
             m_nextRequested = true; // composed again even while paused, as for a new look
@@ -55,6 +55,8 @@ void CSlideshowEngine::TakeSnapshot(const SlideshowSnapshot& snapshot, bool newB
             m_screen = m_setup.screenSize();
     }
     m_queue.Restart(snapshot.lastPhoto);
+    if (!m_shownThisRun)
+        m_shownPhoto = snapshot.lastPhoto;
 }
 
 void CSlideshowEngine::Apply(const SlideshowSnapshot& snapshot, unsigned pending,
@@ -205,7 +207,8 @@ std::vector<int> CSlideshowEngine::AutoQueue(int categoryId, int count) {
     PauseSlideshow();
     const AutoQueueCandidates candidates =
         LoadAutoQueueCandidates(m_setup.databasePath, categoryId);
-    const std::vector<int> ids = m_queue.DrawAutoQueue(candidates, count);
+    const std::vector<int> ids =
+        DrawAutoQueue(candidates, count, m_autoQueueRandom, FileTimeSeedNow());
     BuildQueue(ids);
     m_autoQueueRunning = false;
     UpdateStatus();
@@ -248,6 +251,7 @@ void CSlideshowEngine::StartRefresh(int categoryId) {
         });
     if (!started) {
         m_refreshing = false;
+        m_rebuildAfterRefresh = false;
         emit progressChanged(0, 0);
         UpdateStatus();
         emit refreshFinished(categoryId);
@@ -354,7 +358,11 @@ void CSlideshowEngine::OnChangeDone(quint64 generation, ChangeOutcome outcome) {
     const bool followed = m_changeAgain; // another change comes at once: no interval to arm
     switch (outcome.kind) {
     case ChangeOutcome::Applied:
-        m_bypassIdle = false;
+        // A change cancelled by an Apply leaves the bypass that Apply asked for.
+        if (!m_change.Cancelled())
+            m_bypassIdle = false;
+        m_shownPhoto = outcome.photo;
+        m_shownThisRun = true;
         emit wallpaperApplied(outcome.photo);
         if (!(m_nextRequested && m_paused) && !followed)
             RearmAfter(kAfterChangeMs);
@@ -424,6 +432,10 @@ void CSlideshowEngine::ShowUnable() {
     m_pausedUnable = true;
     m_rearmTimer.stop();
     m_intervalTimer.stop();
+    // A change asked for meanwhile would only find nothing again.
+    m_change.Cancel();
+    m_changeAgain = false;
+    m_nextAgain = false;
     emit pausedChanged(true);
     UpdateStatus();
     emit unableToDisplay();
@@ -508,21 +520,28 @@ bool CSlideshowEngine::Shutdown(bool clearWallpaper) {
     if (m_shuttingDown)
         return m_workersEnded;
     m_shuttingDown = true;
+    const auto start = std::chrono::steady_clock::now();
+    // A change left running hands nothing to the desktop from now on.
+    m_desktop.Shut();
     for (QTimer* timer :
          {&m_intervalTimer, &m_rearmTimer, &m_builtTimer, &m_unableTimer, &m_monitorsTimer})
         timer->stop();
     for (WorkerJob* job : {&m_build, &m_change, &m_refresh})
         job->Cancel();
-    const auto deadline = std::chrono::steady_clock::now() + kExitWait;
     bool ended = true;
     for (WorkerJob* job : {&m_build, &m_change, &m_refresh})
-        ended = job->FinishBy(deadline) && ended;
-    // The clearing has a worker of its own, at the priority of the exit the user waits for.
-    if (clearWallpaper && m_exitClear.Start(
-                              "clearing the wallpaper", WorkerIo::Ordinary,
-                              [this](const std::atomic<int>&, quint64) { RunClear(Context()); },
-                              ThreadPriority::Caller))
-        ended = m_exitClear.FinishBy(std::chrono::steady_clock::now() + kExitClearWait) && ended;
+        ended = job->FinishBy(start + kExitWait) && ended;
+    // The clearing has a worker of its own, at the priority of the exit the user waits for; a
+    // clear that waited for a change to end comes now too.
+    const auto clear = [this](const std::atomic<int>&, quint64) { RunClear(Context(), true); };
+    if ((clearWallpaper || m_clearAfterChange) &&
+        m_exitClear.Start("clearing the wallpaper", WorkerIo::Ordinary, clear,
+                          ThreadPriority::Caller)) {
+        const auto now = std::chrono::steady_clock::now();
+        ended =
+            m_exitClear.FinishBy(std::max(start + std::chrono::seconds(1), now + kExitClearWait)) &&
+            ended;
+    }
     m_workersEnded = ended;
     return ended;
 }

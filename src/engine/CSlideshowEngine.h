@@ -30,9 +30,10 @@ namespace skyloom {
 class CSlideshowEngine final : public QObject {
     Q_OBJECT
 public:
-    // How long Shutdown waits for the workers, and then for the clearing of the wallpaper.
+    // How long Shutdown waits for the workers; the clearing of the wallpaper has what is left of
+    // the second after, and at least kExitClearWait.
     static constexpr std::chrono::milliseconds kExitWait{600};
-    static constexpr std::chrono::milliseconds kExitClearWait{2000};
+    static constexpr std::chrono::milliseconds kExitClearWait{400};
 
     explicit CSlideshowEngine(EngineSetup setup, QObject* parent = nullptr);
     // Stops everything and waits for the workers, however long they take.
@@ -71,9 +72,11 @@ public:
     // composed again for them, with the same photos where they still fit.
     void MonitorsChanged();
     // Stops every timer, cancels every job and waits for the workers, kExitWait at most, then
-    // clears the wallpaper when asked (waiting kExitClearWait at most). Nothing starts after it.
-    // False when a worker was still running: it has been abandoned, and the engine must then
-    // not be destroyed (its owner ends the process instead, which the worker does not outlive).
+    // clears the wallpaper when asked (or when a clear still waited for a change to end),
+    // within a second of the start. Nothing starts after it, and nothing reaches the desktop
+    // but that clear. False when a worker was still running: it has been abandoned, and the
+    // engine must then not be destroyed (its owner ends the process instead, which the worker
+    // does not outlive).
     bool Shutdown(bool clearWallpaper = false);
 
     // Queries of the photo queue. A photo drawn at random, measured if need be; nothing when
@@ -100,6 +103,9 @@ public:
     bool IsRefreshing() const { return m_refreshing; }
     bool IsAutoQueueRunning() const { return m_autoQueueRunning; }
     int PhotosQueued() const { return m_photosQueued; }
+    // The photo on the desktop (the primary monitor's): the last one a change put there, else
+    // the one the settings remember. Read without the queue's lock.
+    QString PhotoShown() const { return m_shownPhoto; }
     // Whole seconds until the interval brings the next change; -1 when none is due.
     int SecondsToNextChange() const;
     // The primary screen's size, as the last change was handed it.
@@ -138,14 +144,18 @@ private:
     void ShowUnable();
     void UpdateStatus();
     SlideshowActivity Activity() const;
-    ChangeContext Context() { return {m_queue, m_backgrounds, m_setup}; }
+    ChangeContext Context() { return {m_queue, m_backgrounds, m_desktop, m_setup}; }
 
     EngineSetup m_setup;
     MainThreadInbox m_inbox; // the workers' results
     SlideshowSnapshot m_snapshot;
     SlideshowQueue m_queue;
     BackgroundCache m_backgrounds;
+    DesktopGate m_desktop;
+    CMersenneTwister m_autoQueueRandom; // AutoQueue's draws, on the main thread
     QSize m_screen;
+    QString m_shownPhoto;
+    bool m_shownThisRun = false; // a change has put a photo on the desktop
 
     WorkerJob m_build;
     WorkerJob m_change; // a change, or the clearing of the wallpaper

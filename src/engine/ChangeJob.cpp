@@ -36,6 +36,7 @@ ChangeOutcome RunPrimaryChange(const ChangeRequest& request, const ChangeContext
             return {};
         ShownPhoto photo;
         int tag = -1; // the shortcut of a photo chosen now; none for the one composed again
+        quint64 version = 0;
         if (again) {
             photo = *again;
             again.reset();
@@ -46,20 +47,24 @@ ChangeOutcome RunPrimaryChange(const ChangeRequest& request, const ChangeContext
                 return {Unshown(choice.outcome), {}};
             photo = choice.photo;
             tag = choice.tag;
+            version = choice.version;
         }
         const QImage background = context.backgrounds.For(request.screen);
         context.backgrounds.KeepOnly({request.screen});
+        const auto apply = [&context](const QString& path) {
+            context.desktop.Call([&] { return context.setup.apply(path); });
+        };
         const ComposeResult result =
             ComposeWallpaper(photo.path, photo.orientation, snapshot.render, background,
-                             context.setup.wallpaperPath, &running, context.setup.apply);
+                             context.setup.wallpaperPath, &running, apply);
         switch (result) {
         case ComposeResult::Applied:
             if (tag != -1)
-                context.queue.MarkTurnsTaken({tag}, tag);
+                context.queue.MarkTurnsTaken(version, {tag}, tag);
             return {ChangeOutcome::Applied, photo.path};
         case ComposeResult::PhotoUnreadable:
             // Never drawn again in this queue; another photo is drawn at once.
-            context.queue.MarkUnreadable(photo.path, tag != -1);
+            context.queue.MarkUnreadable(version, photo.path, tag != -1);
             continue;
         case ComposeResult::NotSaved:
         case ComposeResult::NoCanvas:
@@ -97,7 +102,7 @@ ChangeOutcome RunDesktopChange(const ChangeRequest& request, const ChangeContext
     for (;;) {
         if (!running)
             return {};
-        const TurnChoice turn = context.queue.ChooseMonitorPhotos(
+        const SlideshowQueue::Choice turn = context.queue.ChooseMonitorPhotos(
             request.shortcutId, wanted, primary, picks, snapshot.filters, running, setup.measure);
         if (turn.outcome != TurnChoice::Chosen)
             return {Unshown(turn.outcome), {}};
@@ -118,7 +123,7 @@ ChangeOutcome RunDesktopChange(const ChangeRequest& request, const ChangeContext
                 continue;
             redraw = true;
             const QString path = picks[i].path;
-            context.queue.MarkUnreadable(path, picks[i].tag != -1);
+            context.queue.MarkUnreadable(turn.version, path, picks[i].tag != -1);
             for (MonitorPick& pick : picks)
                 if (pick.path == path)
                     pick = {};
@@ -135,18 +140,18 @@ ChangeOutcome RunDesktopChange(const ChangeRequest& request, const ChangeContext
                 wallpapers.monitors.push_back(
                     {monitors[i], setup.wantsMonitorFiles ? MonitorFilePath(setup.wallpaperPath, i)
                                                           : QString()});
-            setup.applyMonitors(wallpapers);
+            context.desktop.Call([&] { return setup.applyMonitors(wallpapers); });
         }
         // The shortcut whose turn it was has had it, even when the first monitor's photo came
         // from another for its orientation.
-        std::vector<int> turns{turn.shortcutId};
+        std::vector<int> turns{turn.tag};
         int shownLast = -1;
         for (const MonitorPick& pick : picks)
             if (pick.tag != -1) {
                 turns.push_back(pick.tag);
                 shownLast = pick.tag;
             }
-        context.queue.MarkTurnsTaken(turns, shownLast);
+        context.queue.MarkTurnsTaken(turn.version, turns, shownLast);
         return {ChangeOutcome::Applied, primaryPhoto};
     }
 }
@@ -162,10 +167,17 @@ ChangeOutcome RunChange(const ChangeRequest& request, const ChangeContext& conte
     return RunPrimaryChange(request, context, running);
 }
 
-ChangeOutcome RunClear(const ChangeContext& context) {
+ChangeOutcome RunClear(const ChangeContext& context, bool atExit) {
     if (context.setup.apply)
-        context.setup.apply(QString());
+        context.desktop.Call([&] { return context.setup.apply(QString()); }, atExit);
     return {ChangeOutcome::Cleared, {}};
+}
+
+bool DesktopGate::Call(const std::function<bool()>& call, bool last) {
+    std::lock_guard lock(m_lock);
+    if (m_shut && !last)
+        return false;
+    return call();
 }
 
 } // namespace skyloom

@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -40,11 +42,27 @@ struct ChangeOutcome {
     QString photo; // the photo shown (on the primary monitor)
 };
 
+// The way to the desktop: one call at a time, and none once the program ends but the last
+// clearing of the wallpaper, so that a change left running then cannot put a photo back.
+class DesktopGate {
+public:
+    // Makes the call unless the gate is shut (the clearing at exit passes even then); false
+    // when it was not made or failed.
+    bool Call(const std::function<bool()>& call, bool last = false);
+    // From the main thread, without waiting for a call under way.
+    void Shut() { m_shut = true; }
+
+private:
+    std::mutex m_lock;
+    std::atomic<bool> m_shut{false};
+};
+
 // What a change job works with besides its request: the queue and the backgrounds it shares
-// with the scheduler, and the world around the engine.
+// with the scheduler, the way to the desktop, and the world around the engine.
 struct ChangeContext {
     SlideshowQueue& queue;
     BackgroundCache& backgrounds;
+    DesktopGate& desktop;
     const EngineSetup& setup;
 };
 
@@ -53,7 +71,7 @@ struct ChangeContext {
 // wallpaper only ever changes to a photo.
 ChangeOutcome RunChange(const ChangeRequest& request, const ChangeContext& context,
                         const std::atomic<int>& running);
-// On the change job's thread: clears the desktop's wallpaper.
-ChangeOutcome RunClear(const ChangeContext& context);
+// On the change job's thread (or the exit's): clears the desktop's wallpaper.
+ChangeOutcome RunClear(const ChangeContext& context, bool atExit = false);
 
 } // namespace skyloom

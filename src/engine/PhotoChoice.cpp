@@ -101,9 +101,17 @@ PhotoChoice ChoosePhoto(std::vector<PhotoEntry>& queue, int shortcutId, int shor
         ++counters.shown;
         return PhotoChoice{PhotoChoice::Chosen, int(index)};
     };
+    // Every so many candidates the lock is let go for a moment, so that a long walk over a
+    // large queue never keeps anyone waiting; false when the choice must be given up.
+    const auto breathe = [&](quint32 step) {
+        if (!lock || step % 256 != 255)
+            return bool(running);
+        lock->Release();
+        return lock->Reacquire() && running;
+    };
     // Random draws with replacement, as many as there are photos.
     for (quint32 draw = 0; draw < n; ++draw) {
-        if (!running)
+        if (!breathe(draw))
             return {};
         const quint32 index = random.Below(n);
         const int verdict = candidate(index);
@@ -115,7 +123,7 @@ PhotoChoice ChoosePhoto(std::vector<PhotoEntry>& queue, int shortcutId, int shor
     // The draws missed: the shortcut's photos in turn, from a random one.
     const quint32 start = random.Below(n);
     for (quint32 k = 0; k < n; ++k) {
-        if (!running)
+        if (!breathe(k))
             return {};
         const quint32 index = (start + k) % n;
         const int verdict = candidate(index);

@@ -1,7 +1,5 @@
 #include "SlideshowQueue.h"
 
-#include "AutoQueue.h"
-
 namespace skyloom {
 
 // The queue's lock as a choice holds it: let go while a photo is measured, and taken again
@@ -15,6 +13,8 @@ public:
         m_guard.lock();
         return m_queue.m_version == m_version;
     }
+    // The queue the choice began with.
+    quint64 Version() const { return m_version; }
 
 private:
     SlideshowQueue& m_queue;
@@ -61,11 +61,6 @@ std::optional<ShownPhoto> SlideshowQueue::LastShown(int orientationFilter) {
     return m_last;
 }
 
-bool SlideshowQueue::AnythingShown() {
-    std::lock_guard lock(m_lock);
-    return !m_last.path.isEmpty();
-}
-
 std::vector<MonitorPick>
 SlideshowQueue::LastShownOnMonitors(const std::vector<int>& monitorOrientations,
                                     int orientationFilter) {
@@ -81,11 +76,6 @@ SlideshowQueue::LastShownOnMonitors(const std::vector<int>& monitorOrientations,
             picks[i] = {shown.path, shown.orientation, shown.width, shown.height, -1};
     }
     return picks;
-}
-
-std::vector<int> SlideshowQueue::DrawAutoQueue(const AutoQueueCandidates& candidates, int count) {
-    std::lock_guard lock(m_lock);
-    return skyloom::DrawAutoQueue(candidates, count, m_random, FileTimeSeedNow());
 }
 
 std::optional<QueuedPhoto> SlideshowQueue::DrawPhoto(const MeasurePhoto& measure) {
@@ -170,20 +160,20 @@ SlideshowQueue::Choice SlideshowQueue::ChoosePhoto(int shortcutId, const PhotoFi
             return choice.outcome;
         });
     if (turn.outcome != TurnChoice::Chosen)
-        return {turn.outcome, {}, -1};
+        return {turn.outcome, {}, -1, lock.Version()};
     const PhotoEntry& entry = m_queue.photos[std::size_t(index)];
     m_last = {entry.path, entry.orientation, entry.width, entry.height};
     m_lastPicks = {{entry.path, entry.orientation, entry.width, entry.height, -1}};
     m_currentPhoto = entry.path;
     m_currentOrientation = entry.orientation;
-    return {TurnChoice::Chosen, m_last, entry.tag};
+    return {TurnChoice::Chosen, m_last, entry.tag, lock.Version()};
 }
 
-TurnChoice SlideshowQueue::ChooseMonitorPhotos(int shortcutId, const std::vector<int>& wanted,
-                                               std::size_t primary, std::vector<MonitorPick>& picks,
-                                               const PhotoFilters& filters,
-                                               const std::atomic<int>& running,
-                                               const MeasurePhoto& measure) {
+SlideshowQueue::Choice
+SlideshowQueue::ChooseMonitorPhotos(int shortcutId, const std::vector<int>& wanted,
+                                    std::size_t primary, std::vector<MonitorPick>& picks,
+                                    const PhotoFilters& filters, const std::atomic<int>& running,
+                                    const MeasurePhoto& measure) {
     Lock lock(*this);
     m_random.Seed(FileTimeSeedNow());
     const TurnChoice turn =
@@ -192,32 +182,37 @@ TurnChoice SlideshowQueue::ChooseMonitorPhotos(int shortcutId, const std::vector
                                                 m_counters, m_random, running, measure, &lock)
                 .outcome;
         });
-    if (turn.outcome == TurnChoice::Chosen) {
-        const MonitorPick& shown = picks[primary];
-        m_last = {shown.path, shown.orientation, shown.width, shown.height};
-        m_lastPicks = picks;
-        m_currentPhoto = shown.path;
-        m_currentOrientation = shown.orientation;
-    }
-    return turn;
+    if (turn.outcome != TurnChoice::Chosen)
+        return {turn.outcome, {}, turn.shortcutId, lock.Version()};
+    const MonitorPick& shown = picks[primary];
+    m_last = {shown.path, shown.orientation, shown.width, shown.height};
+    m_lastPicks = picks;
+    m_currentPhoto = shown.path;
+    m_currentOrientation = shown.orientation;
+    return {TurnChoice::Chosen, m_last, turn.shortcutId, lock.Version()};
 }
 
-void SlideshowQueue::MarkTurnsTaken(const std::vector<int>& shortcutIds, int shownLast) {
+void SlideshowQueue::MarkTurnsTaken(quint64 version, const std::vector<int>& shortcutIds,
+                                    int shownLast) {
     std::lock_guard lock(m_lock);
+    if (version != m_version)
+        return; // the queue was built anew meanwhile: the turns of the old one are gone
     for (int id : shortcutIds)
         m_queue.shortcuts.MarkVisited(id);
     if (shownLast != -1)
         m_queue.shortcuts.lastShortcutId = shownLast;
 }
 
-void SlideshowQueue::MarkUnreadable(const QString& path, bool counted) {
+void SlideshowQueue::MarkUnreadable(quint64 version, const QString& path, bool counted) {
     std::lock_guard lock(m_lock);
+    if (m_last.path == path)
+        m_last = {};
+    if (version != m_version)
+        return;
     for (PhotoEntry& e : m_queue.photos)
         if (e.path == path)
             e.unreadable = 1;
-    if (m_last.path == path)
-        m_last = {};
-    if (counted)
+    if (counted && m_counters.shown > 0)
         --m_counters.shown;
 }
 

@@ -14,8 +14,6 @@
 
 namespace skyloom {
 
-struct AutoQueueCandidates;
-
 // A photo shown, kept so that it can be composed again.
 struct ShownPhoto {
     QString path;
@@ -44,14 +42,10 @@ public:
     // The photo shown last (on the primary monitor), when there is one and its orientation
     // passes the filter.
     std::optional<ShownPhoto> LastShown(int orientationFilter);
-    bool AnythingShown();
     // The photos shown last on each monitor, one per monitor given, each kept only where it still
     // passes the filter and, with any orientation allowed, still suits its monitor.
     std::vector<MonitorPick> LastShownOnMonitors(const std::vector<int>& monitorOrientations,
                                                  int orientationFilter);
-    // AutoQueue's draw, with the generator the changes use.
-    std::vector<int> DrawAutoQueue(const AutoQueueCandidates& candidates, int count);
-
     // Queries and edits of the photo queue.
     std::optional<QueuedPhoto> DrawPhoto(const MeasurePhoto& measure);
     void ResetPhotoFlags(bool resetShown, unsigned filterChanges);
@@ -70,22 +64,24 @@ public:
     struct Choice {
         TurnChoice::Outcome outcome = TurnChoice::Cancelled;
         ShownPhoto photo;
-        int tag = -1; // the shortcut it came from
+        int tag = -1;        // the shortcut it came from; with monitors, the one whose turn it was
+        quint64 version = 0; // the queue it was chosen from
     };
     Choice ChoosePhoto(int shortcutId, const PhotoFilters& filters, const std::atomic<int>& running,
                        const MeasurePhoto& measure);
     // The same for every monitor: picks holds the photos kept from the last change (an empty
-    // path for a monitor that needs one) and receives the photos chosen.
-    TurnChoice ChooseMonitorPhotos(int shortcutId, const std::vector<int>& wanted,
-                                   std::size_t primary, std::vector<MonitorPick>& picks,
-                                   const PhotoFilters& filters, const std::atomic<int>& running,
-                                   const MeasurePhoto& measure);
-    // Photos of these shortcuts reached the desktop: each has had its turn, and shownLast (when
-    // not -1) is the shortcut shown last.
-    void MarkTurnsTaken(const std::vector<int>& shortcutIds, int shownLast);
-    // The photo cannot be read: never drawn again in this queue, and no longer counted as
-    // shown when it was counted.
-    void MarkUnreadable(const QString& path, bool counted);
+    // path for a monitor that needs one) and receives the photos chosen; the choice's photo is
+    // the primary monitor's.
+    Choice ChooseMonitorPhotos(int shortcutId, const std::vector<int>& wanted, std::size_t primary,
+                               std::vector<MonitorPick>& picks, const PhotoFilters& filters,
+                               const std::atomic<int>& running, const MeasurePhoto& measure);
+    // Photos of these shortcuts, chosen from the queue of that version, reached the desktop:
+    // each has had its turn, and shownLast (when not -1) is the shortcut shown last. Nothing
+    // changes when the queue has been built anew since.
+    void MarkTurnsTaken(quint64 version, const std::vector<int>& shortcutIds, int shownLast);
+    // The photo, chosen from the queue of that version, cannot be read: never drawn again in
+    // this queue, and no longer counted as shown when it was counted.
+    void MarkUnreadable(quint64 version, const QString& path, bool counted);
 
 private:
     class Lock;

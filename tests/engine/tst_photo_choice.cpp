@@ -1,12 +1,11 @@
 // Choosing the next photo: the filters and what they mark, photos that cannot be read, that an
 // eligible photo is never missed, and that only the photos drawn are read, without the lock.
 
+#include "SizeInName.h"
 #include "TestMain.h"
 #include "composer/RenderOptions.h"
 #include "engine/CMersenneTwister.h"
 #include "engine/PhotoChoice.h"
-
-#include <QRegularExpression>
 
 using namespace skyloom;
 
@@ -24,14 +23,7 @@ int g_measured = 0;
 
 bool FakeMeasure(PhotoEntry& e) {
     ++g_measured;
-    static const QRegularExpression size("(\\d+)x(\\d+)");
-    const auto match = size.match(e.path);
-    if (!match.hasMatch())
-        return false;
-    e.width = match.captured(1).toInt();
-    e.height = match.captured(2).toInt();
-    e.orientation = e.width < e.height ? 1 : 2;
-    return true;
+    return test::MeasureSizeInName(e);
 }
 
 std::vector<PhotoEntry> Queue(std::initializer_list<std::pair<const char*, int>> photos) {

@@ -1,29 +1,17 @@
 // The shortcuts' turns over many changes, as the change job takes them from the shared queue:
 // shortcuts of very different sizes, shortcuts with nothing to show, and when nothing can be.
 
+#include "SizeInName.h"
 #include "TestMain.h"
 #include "composer/RenderOptions.h"
 #include "engine/SlideshowQueue.h"
 
-#include <QRegularExpression>
-
+#include <future>
 #include <set>
 
 using namespace skyloom;
 
 namespace {
-
-// A photo whose name says its size ("640x480"), or that it is no picture.
-bool FakeMeasure(PhotoEntry& e) {
-    static const QRegularExpression size("(\\d+)x(\\d+)");
-    const auto match = size.match(e.path);
-    if (!match.hasMatch())
-        return false;
-    e.width = match.captured(1).toInt();
-    e.height = match.captured(2).toInt();
-    e.orientation = e.width < e.height ? kPortrait : kLandscape;
-    return true;
-}
 
 // A queue of shortcuts 1, 2, ..., with the given numbers of photos, each named by its size.
 PhotoQueue QueueOf(const std::vector<std::pair<int, QString>>& shortcuts) {
@@ -53,9 +41,9 @@ class TestRotation : public QObject {
     SlideshowQueue::Choice Change(SlideshowQueue& queue, const PhotoFilters& filters = {}) {
         const int shortcut = queue.ChooseShortcut();
         const SlideshowQueue::Choice choice =
-            queue.ChoosePhoto(shortcut, filters, m_running, FakeMeasure);
+            queue.ChoosePhoto(shortcut, filters, m_running, test::MeasureSizeInName);
         if (choice.outcome == TurnChoice::Chosen)
-            queue.MarkTurnsTaken({choice.tag}, choice.tag);
+            queue.MarkTurnsTaken(choice.version, {choice.tag}, choice.tag);
         return choice;
     }
 
@@ -86,6 +74,8 @@ private slots:
         QTest::newRow("no photos") << "";
         QTest::newRow("unreadable photos") << "broken";
         QTest::newRow("photos the filter rejects") << "600x800";
+        // Only one shortcut has photos: it comes every time, rather than no change coming.
+        QTest::newRow("the one other shortcut with nothing") << "only";
     }
 
     void aShortcutWithNothingToShowIsPassedOverInTheSameChange() {
@@ -130,6 +120,47 @@ private slots:
         QTEST(int(choice.outcome), "outcome");
         // Every photo was read once, the one shown too once its round was over.
         QCOMPARE(queue.Counters().wrongOrientation, 2 * shortcuts);
+    }
+
+    void aQueueBuiltAnewWhileAPhotoIsRead() {
+        // Photos are read without the queue's lock: a new queue can take the old one's place
+        // meanwhile. A choice under way is then given up, and what a change of the old queue
+        // reports afterwards leaves the new queue alone.
+        SlideshowQueue queue;
+        queue.Replace(QueueOf({{3, "800x600"}, {3, "900x600"}}));
+        const SlideshowQueue::Choice shown =
+            queue.ChoosePhoto(1, {}, m_running, test::MeasureSizeInName);
+        QCOMPARE(int(shown.outcome), int(TurnChoice::Chosen));
+        bool lockHeld = false;
+        std::future<void> replaced;
+        const MeasurePhoto measure = [&](PhotoEntry& e) {
+            // Another thread builds the new queue; it would wait on a lock held here.
+            replaced = std::async(std::launch::async, [&] {
+                queue.Replace(QueueOf({{5, "700x500"}, {5, "600x500"}}));
+            });
+            lockHeld = replaced.wait_for(std::chrono::seconds(5)) != std::future_status::ready;
+            return test::MeasureSizeInName(e);
+        };
+        const SlideshowQueue::Choice cut = queue.ChoosePhoto(2, {}, m_running, measure);
+        replaced.wait();
+        QVERIFY2(!lockHeld, "a photo was read under the queue's lock");
+        QCOMPARE(int(cut.outcome), int(TurnChoice::Cancelled));
+        QCOMPARE(cut.version, shown.version);
+        // The first change's reports come too late for the new queue.
+        queue.MarkUnreadable(shown.version, "/photos/1/0-800x600", true);
+        queue.MarkTurnsTaken(shown.version, {1}, 1);
+        SlideshowState state;
+        queue.ReadState(state);
+        QCOMPARE(state.lastShortcutId, -1);
+        QCOMPARE(queue.Counters().shown, 0);
+        // The new queue's photos are all there to be shown, none of them marked.
+        std::set<QString> photos;
+        for (int change = 0; change < 10; ++change) {
+            const SlideshowQueue::Choice choice = Change(queue);
+            QCOMPARE(int(choice.outcome), int(TurnChoice::Chosen));
+            photos.insert(choice.photo.path);
+        }
+        QCOMPARE(photos.size(), std::size_t(10));
     }
 };
 

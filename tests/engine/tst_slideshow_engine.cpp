@@ -228,14 +228,22 @@ private slots:
 
     void aStuckWorkerNeitherHoldsCommandsNorTheExit_data() {
         QTest::addColumn<bool>("inTheDesktop"); // else reading a photo
-        QTest::newRow("a photo that takes for ever to read") << false;
-        QTest::newRow("a desktop that never answers") << true;
+        QTest::addColumn<bool>("clearAtExit");
+        QTest::addColumn<int>("exitMs"); // the exit's bound
+        QTest::newRow("a photo that takes for ever to read") << false << false << 1000;
+        QTest::newRow("a desktop that never answers") << true << false << 1000;
+        // The clear gets what is left of the second, and no photo comes after it.
+        QTest::newRow("a desktop that never answers, cleared at exit") << true << true << 1200;
     }
 
     void aStuckWorkerNeitherHoldsCommandsNorTheExit() {
         QFETCH(bool, inTheDesktop);
+        QFETCH(bool, clearAtExit);
+        QFETCH(int, exitMs);
         std::atomic<bool> release{false};
         std::atomic<int> stuck{0};
+        std::mutex lock;
+        QStringList applied;
         const auto wait = [&] {
             ++stuck;
             while (!release)
@@ -245,9 +253,11 @@ private slots:
         setup.databasePath = Path("library.skdb");
         setup.wallpaperPath = Path("Wallpaper-stuck.jpg");
         setup.screenSize = [] { return QSize(320, 180); };
-        setup.apply = [&](const QString&) {
+        setup.apply = [&](const QString& path) {
             if (inTheDesktop)
                 wait();
+            std::lock_guard guard(lock);
+            applied << (path.isEmpty() ? "clear" : "photo");
             return true;
         };
         setup.measure = [&](PhotoEntry& e) {
@@ -262,25 +272,38 @@ private slots:
         engine->ApplySnapshot(SnapshotOf(settings));
         engine->BuildQueue({1, 2});
         QTRY_VERIFY_WITH_TIMEOUT(stuck == 1, 10000);
+        // Should a command wait for the worker after all, it fails here rather than hangs.
+        std::thread watchdog([&release] {
+            for (int i = 0; i < 600 && !release; ++i)
+                QThread::msleep(5);
+            release = true;
+        });
         // Every command answers at once.
         QElapsedTimer timer;
         timer.start();
         const SlideshowState state = engine->State();
         engine->Next();
         engine->Pause();
-        engine->ClearWallpaper();
+        engine->Resume();
+        engine->Pause();
         QVERIFY(!engine->StatusText().isEmpty());
-        QVERIFY2(timer.elapsed() < 100, qPrintable(QString::number(timer.elapsed())));
+        const qint64 commandsMs = timer.elapsed();
+        QVERIFY2(commandsMs < 100, qPrintable(QString::number(commandsMs)));
         QCOMPARE(state.queuedIdCount, 2);
         // The exit gives up on the worker in time.
         timer.restart();
-        QVERIFY(!engine->Shutdown());
+        QVERIFY(!engine->Shutdown(clearAtExit));
         const qint64 exit = timer.elapsed();
-        QVERIFY2(exit < 1000, qPrintable(QString::number(exit)));
+        QVERIFY2(exit < exitMs, qPrintable(QString::number(exit)));
         // A worker given up on must not find its engine gone: released, it ends, and only then
         // the engine goes.
         release = true;
+        watchdog.join();
         engine.reset();
+        // Whatever the desktop was handed, the clear asked for came last.
+        std::lock_guard guard(lock);
+        if (clearAtExit)
+            QVERIFY2(applied.value(applied.size() - 1) == "clear", qPrintable(applied.join(" ")));
     }
 
     void pauseNextAndResume() {
@@ -606,9 +629,17 @@ private slots:
         QVERIFY(after.chosenShortcutId != 77);
     }
 
+    void aClearDuringAChangeHasTheLastWord_data() {
+        QTest::addColumn<bool>("ending"); // the program ends before the change does
+        QTest::newRow("the slideshow goes on") << false;
+        QTest::newRow("the program ends meanwhile") << true;
+    }
+
     void aClearDuringAChangeHasTheLastWord() {
-        // The change has its photo in the desktop's hands when the user clears: once that
-        // change ends, the wallpaper is cleared again, so the desktop is left without a photo.
+        // The change has its photo in the desktop's hands when the user clears: the wallpaper
+        // is cleared once that change has ended, so the desktop is left without a photo, also
+        // when the program ends before the change does.
+        QFETCH(bool, ending);
         std::mutex lock;
         QStringList applied;
         std::atomic<bool> release{false};
@@ -626,14 +657,19 @@ private slots:
         CAppSettings settings;
         settings.m_bGlassReflection = 0;
         settings.m_bMinSizeFilter = 0;
-        CSlideshowEngine engine(setup);
-        engine.ApplySnapshot(SnapshotOf(settings));
-        engine.BuildQueue({1});
-        QTRY_VERIFY_WITH_TIMEOUT(engine.IsChanging(), 10000);
+        auto engine = std::make_unique<CSlideshowEngine>(setup);
+        engine->ApplySnapshot(SnapshotOf(settings));
+        engine->BuildQueue({1});
+        QTRY_VERIFY_WITH_TIMEOUT(engine->IsChanging(), 10000);
         QTest::qWait(300); // the change reaches the desktop and waits there
-        engine.PauseAndClear();
+        engine->PauseAndClear();
+        if (ending)
+            QVERIFY(!engine->Shutdown()); // the change is given up on
         release = true;
-        QTRY_VERIFY_WITH_TIMEOUT(!engine.IsChanging(), 10000);
+        if (ending)
+            engine.reset(); // waits for what was given up on
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(!engine->IsChanging(), 10000);
         QTest::qWait(100);
         std::lock_guard guard(lock);
         QCOMPARE(applied.last(), "clear");
