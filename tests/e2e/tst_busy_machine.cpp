@@ -10,12 +10,15 @@
 #include "ui/tools/FolderSearchJob.h"
 
 #include <QElapsedTimer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 using namespace skyloom;
@@ -60,6 +63,25 @@ bool WaitForLines(const QString& path, int count, int timeoutMs) {
     return LinesOf(path) >= count;
 }
 
+// Asks the running copy of the user whose runtime folder this is for its status, as a later
+// start would; how long the answer took in milliseconds, -1 when none came.
+qint64 AskStatus(const QString& runtime) {
+    QElapsedTimer timer;
+    timer.start();
+    QLocalSocket socket;
+    socket.connectToServer(QString("%1/skyloom-3D54AC15-A344-415c-AF99-E41265461C35-%2.socket")
+                               .arg(runtime)
+                               .arg(getuid()));
+    if (!socket.waitForConnected(2000))
+        return -1;
+    const QByteArray message = QByteArray("status") + char(0x1F);
+    socket.write(char(message.size()) + message);
+    QByteArray answer;
+    while (!answer.contains('\n') && socket.waitForReadyRead(2000))
+        answer += socket.readAll();
+    return answer.startsWith("running") || answer.startsWith("paused") ? timer.elapsed() : -1;
+}
+
 // Sends SIGTERM and returns how long the program took to end, -1 when it did not in 10 s.
 qint64 TerminateAndTime(QProcess& program) {
     QElapsedTimer timer;
@@ -79,14 +101,17 @@ class TestBusyMachine : public QObject {
 
     // A user whose one queued shortcut holds three photos, changing every second and a half,
     // whose desktop is a command: each wallpaper it is handed adds a line to a log.
-    QProcessEnvironment SlideshowUser(const QString& command, bool display) {
-        const QString home = m_home.path() + (display ? "/window" : "/headless");
+    QProcessEnvironment SlideshowUser(const QString& command, bool display,
+                                      bool clearOnExit = false) {
+        const QString home =
+            m_home.path() + (display ? "/window" : "/headless") + (clearOnExit ? "-clear" : "");
         [&] {
-            QVERIFY(test::MakeSlideshowHome(home, [](CAppSettings& s) {
+            QVERIFY(test::MakeSlideshowHome(home, [clearOnExit](CAppSettings& s) {
                 s.m_nIntervalMinutes = 0;
                 s.m_nIntervalSeconds = 3; // less 2 s for the change: one second
                 s.m_bGlassReflection = 0;
                 s.m_bConfirmExit = 0;
+                s.m_bClearOnExit = clearOnExit;
             }));
         }();
         QProcessEnvironment env = test::UserEnvironment(home, display);
@@ -106,17 +131,28 @@ private slots:
         constexpr int kSeconds = 30;
         int changes = 0;
         qint64 exitMs = 0;
+        qint64 slowestStatus = 0;
         {
             const BusyCores busy;
             const int before = LinesOf(log);
-            QTest::qWait(kSeconds * 1000);
+            // Asked for its status ten times a second meanwhile, through the changes.
+            QElapsedTimer timer;
+            timer.start();
+            const QString runtime = skyloom.processEnvironment().value("XDG_RUNTIME_DIR");
+            while (timer.elapsed() < kSeconds * 1000) {
+                const qint64 answered = AskStatus(runtime);
+                slowestStatus = answered < 0 ? 1000000 : std::max(slowestStatus, answered);
+                QTest::qWait(100);
+            }
             changes = LinesOf(log) - before;
             exitMs = TerminateAndTime(skyloom);
         }
-        qInfo("%d wallpapers in %d s with %d busy cores; SIGTERM ended it in %lld ms", changes,
-              kSeconds, QThread::idealThreadCount(), exitMs);
+        qInfo("%d wallpapers in %d s with %d busy cores; the slowest status answer %lld ms; "
+              "SIGTERM ended it in %lld ms",
+              changes, kSeconds, QThread::idealThreadCount(), slowestStatus, exitMs);
         // A change every 1.5 s on an idle machine; here late, but never stopped.
         QVERIFY2(changes >= 4, qPrintable(QString::number(changes)));
+        QVERIFY2(slowestStatus < 100 * test::kSlow, qPrintable(QString::number(slowestStatus)));
         QVERIFY(exitMs >= 0 && exitMs < 1000 * test::kSlow);
         QCOMPARE(skyloom.exitStatus(), QProcess::NormalExit);
         QCOMPARE(skyloom.exitCode(), 0);
@@ -150,18 +186,26 @@ private slots:
 
     void theExitDoesNotWaitForAStuckDesktop_data() {
         QTest::addColumn<bool>("window");
-        QTest::newRow("the slideshow without a window") << false;
-        QTest::newRow("the window") << true;
+        QTest::addColumn<bool>("clearOnExit");
+        QTest::addColumn<int>("boundMs");
+        QTest::newRow("the slideshow without a window") << false << false << 1000;
+        QTest::newRow("the window") << true << false << 1000;
+        // The clear at exit has what is left of a second, here in vain: the desktop is still the
+        // change's.
+        QTest::newRow("the window, cleared at exit") << true << true << 1300;
     }
 
     void theExitDoesNotWaitForAStuckDesktop() {
         QFETCH(bool, window);
+        QFETCH(bool, clearOnExit);
+        QFETCH(int, boundMs);
         // The desktop's tool says it was started, then never answers.
-        const QString pids = m_home.filePath(window ? "window.pids" : "headless.pids");
-        const QString script = m_home.filePath(window ? "window.sh" : "headless.sh");
+        const QString name = QTest::currentDataTag();
+        const QString pids = m_home.filePath(name + ".pids");
+        const QString script = m_home.filePath(name + ".sh");
         QVERIFY(test::WriteFile(script, "echo $$ >>'" + pids.toUtf8() + "'; exec sleep 120\n"));
         QProcess skyloom;
-        skyloom.setProcessEnvironment(SlideshowUser("sh '" + script + "'", window));
+        skyloom.setProcessEnvironment(SlideshowUser("sh '" + script + "'", window, clearOnExit));
         skyloom.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         skyloom.setStandardOutputFile(QProcess::nullDevice());
         skyloom.start(SKYLOOM_BINARY, window ? QStringList{} : QStringList{"--slideshow"});
@@ -170,13 +214,16 @@ private slots:
         QTest::qWait(300); // well inside the tool now
         const qint64 exitMs = TerminateAndTime(skyloom);
         qInfo("ended in %lld ms", exitMs);
-        QVERIFY2(exitMs >= 0 && exitMs < 1000 * test::kSlow, qPrintable(QString::number(exitMs)));
+        QVERIFY2(exitMs >= 0 && exitMs < boundMs * test::kSlow,
+                 qPrintable(QString::number(exitMs)));
         QCOMPARE(skyloom.exitStatus(), QProcess::NormalExit);
-        // The tool went with it, and so did the running copy: a new one can start.
+        // The tool went with it (only the change ever reached the desktop), and so did the
+        // running copy: a new one can start.
         QFile file(pids);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const pid_t tool = pid_t(file.readAll().trimmed().toInt());
-        QTRY_VERIFY_WITH_TIMEOUT(::kill(tool, 0) != 0, 2000);
+        const QList<QByteArray> tools = file.readAll().trimmed().split('\n');
+        QCOMPARE(tools.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(pid_t(tools.first().toInt()), 0) != 0, 2000);
         QProcess status;
         status.setProcessEnvironment(skyloom.processEnvironment());
         status.start(SKYLOOM_BINARY, {"--status"});
