@@ -21,10 +21,12 @@ MainThreadInbox::~MainThreadInbox() {
 }
 
 void MainThreadInbox::Post(std::function<void()> task) {
-    // The wake-up is written under the lock too: once the owner has taken a task, its poster
-    // is done with the inbox.
-    std::lock_guard lock(m_lock);
-    m_tasks.push_back(std::move(task));
+    {
+        std::lock_guard lock(m_lock);
+        m_tasks.push_back(std::move(task));
+    }
+    // The wake-up comes after the lock: the owner it wakes may run at once and want the lock,
+    // and a poster at the lowest priority might then keep it waiting a long while.
     const quint64 one = 1;
     [[maybe_unused]] const ssize_t written = ::write(m_fd, &one, sizeof one);
 }

@@ -3,7 +3,8 @@
 namespace skyloom {
 
 WorkerJob::~WorkerJob() {
-    m_thread.Wait();
+    for (const WorkerThread& thread : m_threads)
+        thread.Wait();
 }
 
 bool WorkerJob::Start(const char* what, WorkerIo io, Work work, ThreadPriority priority) {
@@ -14,8 +15,9 @@ bool WorkerJob::Start(const char* what, WorkerIo io, Work work, ThreadPriority p
         priority);
     if (!thread.Started())
         return false;
+    std::erase_if(m_threads, [](const WorkerThread& t) { return t.Ended(); });
     m_running = std::move(running);
-    m_thread = std::move(thread);
+    m_threads.push_back(std::move(thread));
     m_active = true;
     return true;
 }
@@ -26,8 +28,9 @@ void WorkerJob::Cancel() {
 }
 
 bool WorkerJob::FinishBy(std::chrono::steady_clock::time_point deadline) {
-    if (!m_thread.WaitUntil(deadline))
-        return false;
+    for (const WorkerThread& thread : m_threads)
+        if (!thread.WaitUntil(deadline))
+            return false;
     m_active = false;
     return true;
 }

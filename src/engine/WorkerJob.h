@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace skyloom {
 
@@ -20,7 +21,7 @@ public:
     WorkerJob() = default;
     WorkerJob(const WorkerJob&) = delete;
     WorkerJob& operator=(const WorkerJob&) = delete;
-    // Waits for the worker: a job never outlives its owner unless it was abandoned.
+    // Waits for its workers: a job never outlives its owner unless it was abandoned.
     ~WorkerJob();
 
     using Work = std::function<void(const std::atomic<int>& running, quint64 generation)>;
@@ -41,14 +42,16 @@ public:
     // Its result has been taken: the job may start again. The thread, about to end, is not
     // waited for.
     void Finish() { m_active = false; }
-    // Waits for the worker until the deadline. A worker still running then is abandoned: it goes
-    // on alone and its result is never read, though the job's destructor would still wait for
-    // it. False when it was abandoned.
+    // Waits for its workers until the deadline. A worker still running then is abandoned: it
+    // goes on alone and its result is never read, though the job's destructor would still wait
+    // for it. False when one was abandoned.
     bool FinishBy(std::chrono::steady_clock::time_point deadline);
 
 private:
     std::shared_ptr<std::atomic<int>> m_running;
-    WorkerThread m_thread;
+    // Every worker that may not have ended yet: one whose result was taken may still be on its
+    // way out of the inbox.
+    std::vector<WorkerThread> m_threads;
     bool m_active = false;
     quint64 m_generation = 0;
 };

@@ -135,14 +135,14 @@ private slots:
         {
             const BusyCores busy;
             const int before = LinesOf(log);
-            // Asked for its status ten times a second meanwhile, through the changes.
+            // Asked for its status fifty times a second meanwhile, through the changes.
             QElapsedTimer timer;
             timer.start();
             const QString runtime = skyloom.processEnvironment().value("XDG_RUNTIME_DIR");
             while (timer.elapsed() < kSeconds * 1000) {
                 const qint64 answered = AskStatus(runtime);
                 slowestStatus = answered < 0 ? 1000000 : std::max(slowestStatus, answered);
-                QTest::qWait(100);
+                QTest::qWait(20);
             }
             changes = LinesOf(log) - before;
             exitMs = TerminateAndTime(skyloom);
