@@ -151,7 +151,7 @@ private:
     SlideshowSnapshot m_snapshot;
     SlideshowQueue m_queue;
     BackgroundCache m_backgrounds;
-    DesktopGate m_desktop;
+    DesktopLine m_desktop;
     CMersenneTwister m_autoQueueRandom; // AutoQueue's draws, on the main thread
     QSize m_screen;
     QString m_shownPhoto;

@@ -173,11 +173,4 @@ ChangeOutcome RunClear(const ChangeContext& context, bool atExit) {
     return {ChangeOutcome::Cleared, {}};
 }
 
-bool DesktopGate::Call(const std::function<bool()>& call, bool last) {
-    std::lock_guard lock(m_lock);
-    if (m_shut && !last)
-        return false;
-    return call();
-}
-
 } // namespace skyloom

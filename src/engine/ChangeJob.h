@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BackgroundCache.h"
+#include "DesktopLine.h"
 #include "EngineSetup.h"
 #include "SlideshowQueue.h"
 #include "SlideshowSnapshot.h"
@@ -9,8 +10,6 @@
 #include <QString>
 
 #include <atomic>
-#include <functional>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -42,27 +41,12 @@ struct ChangeOutcome {
     QString photo; // the photo shown (on the primary monitor)
 };
 
-// The way to the desktop: one call at a time, and none once the program ends but the last
-// clearing of the wallpaper, so that a change left running then cannot put a photo back.
-class DesktopGate {
-public:
-    // Makes the call unless the gate is shut (the clearing at exit passes even then); false
-    // when it was not made or failed.
-    bool Call(const std::function<bool()>& call, bool last = false);
-    // From the main thread, without waiting for a call under way.
-    void Shut() { m_shut = true; }
-
-private:
-    std::mutex m_lock;
-    std::atomic<bool> m_shut{false};
-};
-
 // What a change job works with besides its request: the queue and the backgrounds it shares
 // with the scheduler, the way to the desktop, and the world around the engine.
 struct ChangeContext {
     SlideshowQueue& queue;
     BackgroundCache& backgrounds;
-    DesktopGate& desktop;
+    DesktopLine& desktop;
     const EngineSetup& setup;
 };
 
