@@ -2,6 +2,7 @@
 
 #include "library/WorkerThreads.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <algorithm>
@@ -93,8 +94,12 @@ private:
             seen = m_job;
             ++m_active;
             TakeBands(lock);
-            if (--m_active == 0)
+            if (--m_active == 0) {
+                // Told after the lock: the caller it wakes wants the lock at once.
+                lock.unlock();
                 m_finished.notify_all();
+                lock.lock();
+            }
         }
     }
 
@@ -117,7 +122,13 @@ private:
 void ParallelRows(int rows, const std::function<void(int, int)>& work) {
     constexpr int kMinimumBand = 16;
     const int threads = std::max(1, QThread::idealThreadCount());
-    if (threads == 1 || rows < 2 * kMinimumBand) {
+    // The main thread of a running event loop (the window's) does its rows itself: it never
+    // waits for helpers that run at the workers' priority. A command-line compose, with no
+    // loop running yet, has the helpers.
+    const QCoreApplication* app = QCoreApplication::instance();
+    const bool windowThread = app && QThread::currentThread() == app->thread() &&
+                              QThread::currentThread()->loopLevel() > 0;
+    if (threads == 1 || rows < 2 * kMinimumBand || windowThread) {
         work(0, rows);
         return;
     }

@@ -1,15 +1,21 @@
 #include "WorkerThreads.h"
 
+#include <QCoreApplication>
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace skyloom {
 namespace {
@@ -21,27 +27,56 @@ constexpr int kIoprioClassBestEffort = 2;
 constexpr int kIoprioLowestLevel = 7;
 
 std::atomic<int> g_failingStarts{0};
+std::atomic<std::atomic<bool>*> g_holdWorkers{nullptr};
 
-// The workers running now, for WaitForWorkers.
-std::mutex g_workersLock;
-std::condition_variable g_workersEnded;
-int g_workers = 0;
+// The workers of the process: how many run, and the threads not yet joined. Made once and
+// never destroyed, so that a worker ending while the program's statics go finds them still.
+struct Workers {
+    std::mutex lock;
+    std::condition_variable ended;
+    int running = 0;
+    std::vector<pthread_t> threads;
+};
+Workers& TheWorkers() {
+    static Workers* workers = new Workers;
+    return *workers;
+}
 
-// Makes a thread for work at the priority given; not joinable when none can be made.
-std::thread MakeThread(const char* what, std::function<void()> work, WorkerIo io,
-                       ThreadPriority priority) {
-    try {
-        if (g_failingStarts.load() > 0 && g_failingStarts.fetch_sub(1) > 0)
-            throw std::system_error(EAGAIN, std::generic_category());
-        return std::thread([work = std::move(work), io, priority]() mutable {
-            if (priority == ThreadPriority::Lowest)
-                LowerThreadPriority(io);
-            work();
-        });
-    } catch (const std::system_error& error) {
-        std::fprintf(stderr, "skyloom: cannot start a thread for %s: %s\n", what, error.what());
-        return {};
+// Joins the threads of ended workers that have left already, without waiting for any.
+void ReapEndedThreads(Workers& w) {
+    std::erase_if(w.threads, [](pthread_t t) { return pthread_tryjoin_np(t, nullptr) == 0; });
+}
+
+bool FailThisStart(const char* what) {
+    if (g_failingStarts.load() > 0 && g_failingStarts.fetch_sub(1) > 0) {
+        std::fprintf(stderr, "skyloom: cannot start a thread for %s: %s\n", what,
+                     std::strerror(EAGAIN));
+        return true;
     }
+    return false;
+}
+
+struct Launch {
+    std::function<void()> work;
+    WorkerIo io;
+    ThreadPriority priority;
+    std::shared_ptr<void> state; // the worker's, when it is one
+    void (*ended)(void* state) = nullptr;
+};
+
+void* Run(void* argument) {
+    Launch* launch = static_cast<Launch*>(argument);
+    if (launch->priority == ThreadPriority::Lowest)
+        LowerThreadPriority(launch->io);
+    if (std::atomic<bool>* hold = g_holdWorkers.load(); hold && launch->ended)
+        while (!hold->load())
+            usleep(1000);
+    launch->work();
+    launch->work = nullptr; // what it captured goes before the worker counts as ended
+    if (launch->ended)
+        launch->ended(launch->state.get());
+    delete launch;
+    return nullptr;
 }
 
 } // namespace
@@ -58,7 +93,18 @@ void LowerThreadPriority(WorkerIo io) {
 
 std::thread StartHelperThread(const char* what, std::function<void()> work,
                               ThreadPriority priority) {
-    return MakeThread(what, std::move(work), WorkerIo::Ordinary, priority);
+    if (FailThisStart(what))
+        return {};
+    try {
+        return std::thread([work = std::move(work), priority] {
+            if (priority == ThreadPriority::Lowest)
+                LowerThreadPriority();
+            work();
+        });
+    } catch (const std::system_error& error) {
+        std::fprintf(stderr, "skyloom: cannot start a thread for %s: %s\n", what, error.what());
+        return {};
+    }
 }
 
 struct WorkerThread::State {
@@ -69,33 +115,38 @@ struct WorkerThread::State {
 
 WorkerThread WorkerThread::Start(const char* what, std::function<void()> work, WorkerIo io,
                                  ThreadPriority priority) {
+    if (FailThisStart(what))
+        return {};
     auto state = std::make_shared<State>();
-    {
-        std::lock_guard lock(g_workersLock);
-        ++g_workers;
-    }
-    std::thread thread = MakeThread(
-        what,
-        [work = std::move(work), state]() mutable {
-            work();
-            work = nullptr; // what it captured goes before the worker counts as ended
-            {
-                std::lock_guard lock(state->lock);
-                state->done = true;
-            }
-            state->ended.notify_all();
-            std::lock_guard lock(g_workersLock);
-            if (--g_workers == 0)
-                g_workersEnded.notify_all();
-        },
-        io, priority);
-    if (!thread.joinable()) {
-        std::lock_guard lock(g_workersLock);
-        if (--g_workers == 0)
-            g_workersEnded.notify_all();
+    auto* launch = new Launch{std::move(work), io, priority, state, [](void* s) {
+                                  auto* own = static_cast<State*>(s);
+                                  {
+                                      std::lock_guard lock(own->lock);
+                                      own->done = true;
+                                  }
+                                  own->ended.notify_all();
+                                  Workers& w = TheWorkers();
+                                  bool last = false;
+                                  {
+                                      std::lock_guard lock(w.lock);
+                                      last = --w.running == 0;
+                                  }
+                                  // After the lock: whoever it wakes may want the lock at once.
+                                  if (last)
+                                      w.ended.notify_all();
+                              }};
+    Workers& w = TheWorkers();
+    std::lock_guard lock(w.lock);
+    ReapEndedThreads(w);
+    pthread_t thread;
+    if (const int error = pthread_create(&thread, nullptr, Run, launch); error != 0) {
+        delete launch;
+        std::fprintf(stderr, "skyloom: cannot start a thread for %s: %s\n", what,
+                     std::strerror(error));
         return {};
     }
-    thread.detach();
+    ++w.running;
+    w.threads.push_back(thread);
     WorkerThread worker;
     worker.m_state = std::move(state);
     return worker;
@@ -123,31 +174,67 @@ void WorkerThread::Wait() const {
 }
 
 bool WaitForWorkers(std::chrono::steady_clock::time_point deadline) {
-    std::unique_lock lock(g_workersLock);
-    return g_workersEnded.wait_until(lock, deadline, [] { return g_workers == 0; });
+    Workers& w = TheWorkers();
+    std::vector<pthread_t> threads;
+    {
+        std::unique_lock lock(w.lock);
+        if (!w.ended.wait_until(lock, deadline, [&w] { return w.running == 0; }))
+            return false;
+        threads.swap(w.threads);
+    }
+    // Every worker's work is done; the threads still on their way out (the C library's and
+    // Qt's goodbyes) are joined too, with what is left of the time.
+    const long long left =
+        std::max<long long>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   deadline - std::chrono::steady_clock::now())
+                                   .count());
+    timespec until{};
+    clock_gettime(CLOCK_REALTIME, &until);
+    const long long nanoseconds = until.tv_nsec + left;
+    until.tv_sec += time_t(nanoseconds / 1000000000);
+    until.tv_nsec = long(nanoseconds % 1000000000);
+    std::vector<pthread_t> stillRunning;
+    for (pthread_t thread : threads)
+        if (pthread_timedjoin_np(thread, nullptr, &until) != 0)
+            stillRunning.push_back(thread);
+    std::lock_guard lock(w.lock);
+    w.threads.insert(w.threads.end(), stillRunning.begin(), stillRunning.end());
+    return stillRunning.empty();
 }
 
 void FailWorkerThreadStarts(int count) {
     g_failingStarts = count;
 }
 
-std::shared_ptr<ResultChannel> ResultChannel::To(QObject* receiver) {
-    auto channel = std::make_shared<ResultChannel>();
-    channel->m_receiver = receiver;
-    return channel;
+void HoldWorkers(std::atomic<bool>* release) {
+    g_holdWorkers = release;
+}
+
+std::shared_ptr<ResultChannel> ResultChannel::Open() {
+    return std::shared_ptr<ResultChannel>(new ResultChannel);
 }
 
 void ResultChannel::Post(std::function<void()> task) {
-    // Under the lock, so that the receiver cannot go between the test and the call; a call
-    // queued to a receiver that goes before it runs is dropped by Qt.
-    std::lock_guard lock(m_lock);
-    if (m_receiver)
-        QMetaObject::invokeMethod(m_receiver, std::move(task), Qt::QueuedConnection);
+    // Runs on the main thread, where the channel is closed: no lock is needed, and the worker
+    // holds none while it wakes the main thread.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [channel = shared_from_this(), task = std::move(task)] {
+            if (channel->m_open)
+                task();
+        },
+        Qt::QueuedConnection);
 }
 
 void ResultChannel::Close() {
-    std::lock_guard lock(m_lock);
-    m_receiver = nullptr;
+    m_open = false;
 }
 
 } // namespace skyloom
+
+// What the test programs call last (tests/support/TestMain.h, which finds it only in programs
+// that have workers): WaitForWorkers for the time given.
+extern "C" bool skyloom_wait_for_workers(int milliseconds) {
+    return skyloom::WaitForWorkers(std::chrono::steady_clock::now() +
+                                   std::chrono::milliseconds(milliseconds));
+}

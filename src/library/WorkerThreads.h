@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -67,23 +68,25 @@ bool WaitForWorkers(std::chrono::steady_clock::time_point deadline);
 // For tests: the next count thread starts (workers or helpers) fail as if the system had no
 // thread to give.
 void FailWorkerThreadStarts(int count);
+// For tests: while release is given, workers started wait at their start until it turns true;
+// nullptr lets them run at once again.
+void HoldWorkers(std::atomic<bool>* release);
 
-// Hands a worker's results to an object on the main thread for as long as that object wants
-// them: once the channel is closed (by the object, as it goes), whatever the worker still hands
-// over is dropped. A worker that reports through a channel may outlive the object it reports
-// to.
-class ResultChannel {
+// Hands a worker's results to the main thread for as long as their receiver wants them: once
+// the channel is closed (by the receiver, as it goes), whatever the worker still hands over is
+// dropped, also what waits to be run. A worker that reports through a channel may outlive the
+// object it reports to.
+class ResultChannel : public std::enable_shared_from_this<ResultChannel> {
 public:
-    // A channel to the receiver, whose thread runs what is posted.
-    static std::shared_ptr<ResultChannel> To(QObject* receiver);
-    // From any thread: runs task on the receiver's thread, unless the channel is closed.
+    static std::shared_ptr<ResultChannel> Open();
+    // From any thread: runs task on the main thread, unless the channel is closed by then.
     void Post(std::function<void()> task);
-    // On the receiver's thread.
+    // On the main thread.
     void Close();
 
 private:
-    std::mutex m_lock;
-    QObject* m_receiver = nullptr;
+    ResultChannel() = default;
+    bool m_open = true; // read and written on the main thread only
 };
 
 } // namespace skyloom

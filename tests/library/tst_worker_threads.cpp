@@ -6,10 +6,12 @@
 #include "library/WorkerThreads.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -82,8 +84,9 @@ private slots:
         QFETCH(bool, lowest);
         QFETCH(bool, lowestDisk);
         const Scheduling caller = Mine();
-        Scheduling seen;
-        const auto look = [&seen] { seen = Mine(); };
+        // Shared with the thread, which outlives the test function should a check fail.
+        const auto shared = std::make_shared<Scheduling>();
+        const auto look = [shared] { *shared = Mine(); };
         if (worker) {
             const WorkerThread thread =
                 WorkerThread::Start("a test", look, WorkerIo(io), ThreadPriority(priority));
@@ -95,6 +98,7 @@ private slots:
             QVERIFY(thread.joinable());
             thread.join();
         }
+        const Scheduling seen = *shared;
         if (lowest) {
             // The lowest normal priority: never SCHED_IDLE, which gets nothing on a busy machine.
             QCOMPARE(seen.policy, SCHED_BATCH);
@@ -130,44 +134,51 @@ private slots:
     }
 
     void waitingForWorkers() {
-        std::atomic<bool> release{false};
-        const WorkerThread worker = WorkerThread::Start("a slow worker", [&release] {
-            while (!release)
+        const auto release = std::make_shared<std::atomic<bool>>(false);
+        const auto releaseAtEnd = qScopeGuard([release] { *release = true; });
+        const WorkerThread worker = WorkerThread::Start("a slow worker", [release] {
+            while (!*release)
                 QThread::msleep(5);
         });
         const auto soon = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
         QVERIFY(!WaitForWorkers(soon));
         QVERIFY(!worker.WaitUntil(soon));
         QVERIFY(!worker.Ended());
-        release = true;
+        *release = true;
         QVERIFY(WaitForWorkers(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
         QVERIFY(worker.Ended());
     }
 
-    void resultsReachOnlyAReceiverThatWantsThem() {
-        auto receiver = std::make_unique<QObject>();
-        const auto channel = ResultChannel::To(receiver.get());
-        int delivered = 0;
+    void resultsReachTheMainThreadUntilTheChannelCloses() {
+        const auto channel = ResultChannel::Open();
+        const auto delivered = std::make_shared<std::atomic<int>>(0);
+        const auto onMainThread = std::make_shared<std::atomic<bool>>(true);
         const auto post = [&] {
-            WorkerThread::Start("a reporting worker", [channel, &delivered] {
-                channel->Post([&delivered] { ++delivered; });
+            WorkerThread::Start("a reporting worker", [channel, delivered, onMainThread] {
+                channel->Post([delivered, onMainThread] {
+                    *onMainThread = *onMainThread && QThread::currentThread() ==
+                                                         QCoreApplication::instance()->thread();
+                    ++*delivered;
+                });
             }).Wait();
         };
         post();
-        QTRY_COMPARE(delivered, 1);
-        // Posted, then the receiver went before the result could run: dropped.
+        QTRY_COMPARE(delivered->load(), 1);
+        QVERIFY(*onMainThread);
+        // Posted, then the channel closed before the result could run: dropped.
         post();
-        receiver.reset();
+        channel->Close();
         QCoreApplication::processEvents();
-        QCOMPARE(delivered, 1);
-        // Closed by a receiver on its way out: nothing is posted at all.
-        auto second = std::make_unique<QObject>();
-        const auto closed = ResultChannel::To(second.get());
-        closed->Close();
-        second.reset();
-        closed->Post([&delivered] { ++delivered; });
+        QCOMPARE(delivered->load(), 1);
+        // Posted after the close: dropped too.
+        post();
         QCoreApplication::processEvents();
-        QCOMPARE(delivered, 1);
+        QCOMPARE(delivered->load(), 1);
+    }
+
+    void cleanup() {
+        FailWorkerThreadStarts(0);
+        QVERIFY(WaitForWorkers(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
     }
 };
 

@@ -34,6 +34,10 @@ private:
 
 } // namespace skyloom::test
 
+// Waits for the program's workers, where it has any (library/WorkerThreads.h): a test program,
+// too, must not end while one still uses what it is about to destroy.
+extern "C" __attribute__((weak)) bool skyloom_wait_for_workers(int milliseconds);
+
 // Like QTEST_MAIN, with the application class chosen and the home folder isolated first.
 #define SKYLOOM_TEST_MAIN(TestObject, Application)                                                 \
     int main(int argc, char** argv) {                                                              \
@@ -41,5 +45,8 @@ private:
         Application app(argc, argv);                                                               \
         TestObject test;                                                                           \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&test, argc, argv);                                                    \
+        const int failed = QTest::qExec(&test, argc, argv);                                        \
+        if (skyloom_wait_for_workers && !skyloom_wait_for_workers(60000))                          \
+            qFatal("a worker still runs at the end of the tests");                                 \
+        return failed;                                                                             \
     }

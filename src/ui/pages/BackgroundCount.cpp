@@ -5,8 +5,6 @@
 namespace skyloom {
 namespace {
 
-constexpr std::chrono::seconds kStopWait{2};
-
 std::vector<int> Count(const std::vector<BackgroundCount::Request>& requests,
                        const std::atomic<int>& proceed,
                        const std::function<void(int done, int total)>& counted) {
@@ -30,7 +28,6 @@ BackgroundCount::BackgroundCount(QObject* parent) : QObject(parent) {}
 BackgroundCount::~BackgroundCount() {
     Cancel();
     m_channel->Close();
-    m_worker.WaitUntil(std::chrono::steady_clock::now() + kStopWait);
 }
 
 void BackgroundCount::Start(std::vector<Request> requests,
@@ -48,7 +45,7 @@ void BackgroundCount::Start(std::vector<Request> requests,
     };
     const auto channel = m_channel;
     auto work = std::make_shared<std::vector<Request>>(std::move(requests));
-    m_worker = WorkerThread::Start(
+    const WorkerThread worker = WorkerThread::Start(
         "counting photos",
         [this, channel, proceed, work, finish] {
             std::vector<int> counts = Count(*work, *proceed, [&](int n, int total) {
@@ -62,7 +59,7 @@ void BackgroundCount::Start(std::vector<Request> requests,
                     [finish, counts = std::move(counts)]() mutable { finish(std::move(counts)); });
         },
         WorkerIo::WalksFolders);
-    if (!m_worker.Started()) {
+    if (!worker.Started()) {
         // No worker to be had: the folders are counted here, the window waiting for them.
         std::vector<int> counts = Count(*work, *proceed, {});
         m_channel->Post(

@@ -15,8 +15,8 @@ namespace skyloom {
 // Counts the photos of folders on a worker at the lowest priority, one folder after the
 // other, and hands the counts to the main thread when all are done. The window stays
 // responsive however big the folders are. When no worker can be started the folders are
-// counted on the calling thread. Destroying it cancels the count and gives the worker a moment
-// to stop; it reports nothing afterwards.
+// counted on the calling thread. Destroying it cancels the count without waiting; the worker
+// stops on its own and reports nothing afterwards.
 class BackgroundCount final : public QObject {
     Q_OBJECT
 public:
@@ -39,8 +39,7 @@ signals:
     void progress(int done, int total);
 
 private:
-    std::shared_ptr<ResultChannel> m_channel = ResultChannel::To(this);
-    WorkerThread m_worker;
+    std::shared_ptr<ResultChannel> m_channel = ResultChannel::Open();
     std::shared_ptr<std::atomic<int>> m_proceed;
     bool m_running = false;
 };

@@ -4,15 +4,10 @@
 
 namespace skyloom {
 
-namespace {
-constexpr std::chrono::seconds kFinishWait{2};
-} // namespace
-
 ThumbnailWriter::ThumbnailWriter(QObject* parent) : QObject(parent) {}
 
 ThumbnailWriter::~ThumbnailWriter() {
     m_channel->Close();
-    m_worker.WaitUntil(std::chrono::steady_clock::now() + kFinishWait);
 }
 
 void ThumbnailWriter::Write(const BackgroundSettings& settings, const QString& path) {
@@ -26,11 +21,12 @@ void ThumbnailWriter::Write(const BackgroundSettings& settings, const QString& p
 void ThumbnailWriter::Start(Request request) {
     m_writing = true;
     const auto channel = m_channel;
-    m_worker = WorkerThread::Start("writing the background thumbnail", [this, channel, request] {
-        CBackgroundRenderer::WriteBackgroundThumbnail(request.settings, request.path);
-        channel->Post([this, path = request.path] { Done(path); });
-    });
-    if (!m_worker.Started()) {
+    const WorkerThread worker =
+        WorkerThread::Start("writing the background thumbnail", [this, channel, request] {
+            CBackgroundRenderer::WriteBackgroundThumbnail(request.settings, request.path);
+            channel->Post([this, path = request.path] { Done(path); });
+        });
+    if (!worker.Started()) {
         // No worker to be had: written here, the window waiting for it.
         CBackgroundRenderer::WriteBackgroundThumbnail(request.settings, request.path);
         m_channel->Post([this, path = request.path] { Done(path); });

@@ -12,7 +12,8 @@ namespace skyloom {
 
 // Writes the background thumbnail on a worker, so that the window never decodes a large
 // background image itself. A request made while another is written waits, and only the latest
-// such request is written after it. Destroying the writer gives the worker a moment to finish.
+// such request is written after it. Destroying the writer does not wait for the worker, which
+// finishes its thumbnail on its own.
 class ThumbnailWriter final : public QObject {
     Q_OBJECT
 public:
@@ -36,8 +37,7 @@ private:
     void Start(Request request);
     void Done(const QString& path);
 
-    std::shared_ptr<ResultChannel> m_channel = ResultChannel::To(this);
-    WorkerThread m_worker;
+    std::shared_ptr<ResultChannel> m_channel = ResultChannel::Open();
     bool m_writing = false;
     std::optional<Request> m_next;
 };

@@ -22,7 +22,9 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-#include <optional>
+#include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace skyloom {
 
@@ -165,29 +167,28 @@ int CPPQSFinish::Save(const std::vector<ShortcutRecord>& records) {
         m_status->setText(QStringLiteral("Creating Shortcut:\n") + name);
         m_progress->setValue(m_progress->value() + 1);
     };
-    std::optional<int> created;
+    auto created = std::make_shared<std::atomic<int>>(-1);
     QEventLoop saved;
-    const auto channel = ResultChannel::To(&saved);
+    const auto channel = ResultChannel::Open();
     const WorkerThread worker = WorkerThread::Start(
         "saving the shortcuts",
-        [channel, database, records, &showRow, &created, &saved] {
-            const int count = CreateShortcuts(
+        [channel, database, records, created, &showRow, &saved] {
+            created->store(CreateShortcuts(
                 database, records, ExistingMatch::Name, nullptr, [&](const ShortcutRecord& record) {
                     channel->Post([&showRow, name = record.name] { showRow(name); });
-                });
-            channel->Post([&created, &saved, count] {
-                created = count;
-                saved.quit();
-            });
+                }));
+            channel->Post([&saved] { saved.quit(); });
         },
         WorkerIo::Ordinary, ThreadPriority::Caller);
     if (!worker.Started())
         return CreateShortcuts(database, records, ExistingMatch::Name, nullptr,
                                [&](const ShortcutRecord& record) { showRow(record.name); });
     saved.exec();
-    // Ended early (the program is ending): what the worker still says goes nowhere.
+    // Ended early, as the program ends: the rows are its to finish, in a moment; what the worker
+    // still says goes nowhere.
     channel->Close();
-    return created.value_or(0);
+    worker.WaitUntil(std::chrono::steady_clock::now() + std::chrono::seconds(2));
+    return std::max(0, created->load());
 }
 
 } // namespace skyloom

@@ -2,16 +2,11 @@
 
 namespace skyloom {
 
-namespace {
-constexpr std::chrono::seconds kStopWait{2};
-} // namespace
-
 FolderSearchJob::FolderSearchJob(QObject* parent) : QObject(parent) {}
 
 FolderSearchJob::~FolderSearchJob() {
     Cancel();
     m_channel->Close();
-    m_worker.WaitUntil(std::chrono::steady_clock::now() + kStopWait);
 }
 
 void FolderSearchJob::Start(const QString& folder, FolderSearchDepth depth) {
@@ -20,7 +15,7 @@ void FolderSearchJob::Start(const QString& folder, FolderSearchDepth depth) {
     m_proceed = proceed;
     m_running = true;
     const auto channel = m_channel;
-    m_worker = WorkerThread::Start(
+    const WorkerThread worker = WorkerThread::Start(
         "searching for photo folders",
         [this, channel, proceed, folder, depth] {
             const auto report = [this, channel, proceed](const FolderSearchProgress& p) {
@@ -38,7 +33,7 @@ void FolderSearchJob::Start(const QString& folder, FolderSearchDepth depth) {
             });
         },
         WorkerIo::WalksFolders);
-    if (!m_worker.Started()) {
+    if (!worker.Started()) {
         // The search ends as a cancelled one would, having found nothing.
         m_channel->Post([this, proceed] {
             if (proceed != m_proceed)
