@@ -441,6 +441,13 @@ private slots:
         QVERIFY(test::SaveScreenshot(wizard, "wizard-3-choose", dark, ratio));
         wizard.next();
         QVERIFY(test::SaveScreenshot(wizard, "wizard-4-save", dark, ratio));
+        // As the page looks while it writes the second of three rows.
+        Child<QLabel>(wizard.Finish(), "statusLabel")->setText("Creating Shortcut:\nMixed");
+        auto* bar = Child<QProgressBar>(wizard.Finish(), "progressBar");
+        bar->setRange(0, 3);
+        bar->setValue(2);
+        QCoreApplication::processEvents();
+        QVERIFY(test::SaveScreenshot(wizard, "wizard-4-saving", dark, ratio));
     }
 
     // Escape is Skip while Skip can be pressed.

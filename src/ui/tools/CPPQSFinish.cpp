@@ -61,6 +61,9 @@ CPPQSFinish::CPPQSFinish(CPSQuickStart* sheet) : QWizardPage(sheet), m_sheet(she
     m_queue->setObjectName(QStringLiteral("queueCheck"));
     m_queue->setAccessibleName(QStringLiteral("Queue Shortcuts and Start Slideshow"));
     m_status = MakePlainLabel(this, "statusLabel", QStringLiteral("Status"));
+    // Room for "Creating Shortcut:" and the name below it, so that nothing moves as rows go by.
+    m_status->setMinimumHeight(2 * m_status->fontMetrics().lineSpacing());
+    m_status->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     m_progress = MakeProgressBar(this);
 
     auto* right = new QVBoxLayout;
