@@ -53,7 +53,8 @@ private:
     RowPool() {
         const int helpers = std::max(0, QThread::idealThreadCount() - 1);
         for (int i = 0; i < helpers; ++i) {
-            std::thread helper = StartHelperThread("composing rows", [this] { Helper(); });
+            std::thread helper = StartHelperThread(
+                "composing rows", [this] { Helper(); }, ThreadPriority::Lowest);
             if (!helper.joinable())
                 break;
             m_threads.push_back(std::move(helper));
@@ -84,7 +85,6 @@ private:
     }
 
     void Helper() {
-        LowerThreadPriority();
         std::unique_lock lock(m_lock);
         unsigned long seen = m_job;
         for (;;) {

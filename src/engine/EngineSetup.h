@@ -13,7 +13,7 @@
 namespace skyloom {
 
 // What the slideshow engine needs of the world around it. The calls marked "worker" are made
-// on the engine's worker threads, one at a time.
+// on threads of the engine's own (its workers, and its line to the desktop), one at a time.
 struct EngineSetup {
     QString databasePath;
     QString wallpaperPath;

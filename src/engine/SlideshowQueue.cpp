@@ -162,10 +162,8 @@ SlideshowQueue::Choice SlideshowQueue::ChoosePhoto(int shortcutId, const PhotoFi
     if (turn.outcome != TurnChoice::Chosen)
         return {turn.outcome, {}, -1, lock.Version()};
     const PhotoEntry& entry = m_queue.photos[std::size_t(index)];
-    m_last = {entry.path, entry.orientation, entry.width, entry.height};
-    m_lastPicks = {{entry.path, entry.orientation, entry.width, entry.height, -1}};
-    m_currentPhoto = entry.path;
-    m_currentOrientation = entry.orientation;
+    RememberShown({entry.path, entry.orientation, entry.width, entry.height},
+                  {{entry.path, entry.orientation, entry.width, entry.height, -1}});
     return {TurnChoice::Chosen, m_last, entry.tag, lock.Version()};
 }
 
@@ -185,10 +183,7 @@ SlideshowQueue::ChooseMonitorPhotos(int shortcutId, const std::vector<int>& want
     if (turn.outcome != TurnChoice::Chosen)
         return {turn.outcome, {}, turn.shortcutId, lock.Version()};
     const MonitorPick& shown = picks[primary];
-    m_last = {shown.path, shown.orientation, shown.width, shown.height};
-    m_lastPicks = picks;
-    m_currentPhoto = shown.path;
-    m_currentOrientation = shown.orientation;
+    RememberShown({shown.path, shown.orientation, shown.width, shown.height}, picks);
     return {TurnChoice::Chosen, m_last, turn.shortcutId, lock.Version()};
 }
 
@@ -207,13 +202,19 @@ void SlideshowQueue::MarkUnreadable(quint64 version, const QString& path, bool c
     std::lock_guard lock(m_lock);
     if (m_last.path == path)
         m_last = {};
-    if (version != m_version)
-        return;
     for (PhotoEntry& e : m_queue.photos)
         if (e.path == path)
             e.unreadable = 1;
-    if (counted && m_counters.shown > 0)
+    // The count of a queue built anew since started from zero without this photo.
+    if (counted && version == m_version && m_counters.shown > 0)
         --m_counters.shown;
+}
+
+void SlideshowQueue::RememberShown(const ShownPhoto& primary, std::vector<MonitorPick> picks) {
+    m_last = primary;
+    m_lastPicks = std::move(picks);
+    m_currentPhoto = primary.path;
+    m_currentOrientation = primary.orientation;
 }
 
 } // namespace skyloom

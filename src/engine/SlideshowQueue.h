@@ -79,12 +79,14 @@ public:
     // each has had its turn, and shownLast (when not -1) is the shortcut shown last. Nothing
     // changes when the queue has been built anew since.
     void MarkTurnsTaken(quint64 version, const std::vector<int>& shortcutIds, int shownLast);
-    // The photo, chosen from the queue of that version, cannot be read: never drawn again in
-    // this queue, and no longer counted as shown when it was counted.
+    // The photo cannot be read: never drawn again in the queue that stands now, and, when it was
+    // chosen from this queue (of that version) and counted, no longer counted as shown.
     void MarkUnreadable(quint64 version, const QString& path, bool counted);
 
 private:
     class Lock;
+    // The photo on the primary monitor, and what each monitor shows, as the ones shown last.
+    void RememberShown(const ShownPhoto& primary, std::vector<MonitorPick> picks);
 
     std::mutex m_lock;
     PhotoQueue m_queue;

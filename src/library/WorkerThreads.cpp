@@ -60,21 +60,19 @@ struct Launch {
     std::function<void()> work;
     WorkerIo io;
     ThreadPriority priority;
-    std::shared_ptr<void> state; // the worker's, when it is one
-    void (*ended)(void* state) = nullptr;
+    std::function<void()> ended; // told once the work and what it captured are gone
 };
 
 void* Run(void* argument) {
     Launch* launch = static_cast<Launch*>(argument);
     if (launch->priority == ThreadPriority::Lowest)
         LowerThreadPriority(launch->io);
-    if (std::atomic<bool>* hold = g_holdWorkers.load(); hold && launch->ended)
+    if (std::atomic<bool>* hold = g_holdWorkers.load())
         while (!hold->load())
             usleep(1000);
     launch->work();
     launch->work = nullptr; // what it captured goes before the worker counts as ended
-    if (launch->ended)
-        launch->ended(launch->state.get());
+    launch->ended();
     delete launch;
     return nullptr;
 }
@@ -118,23 +116,23 @@ WorkerThread WorkerThread::Start(const char* what, std::function<void()> work, W
     if (FailThisStart(what))
         return {};
     auto state = std::make_shared<State>();
-    auto* launch = new Launch{std::move(work), io, priority, state, [](void* s) {
-                                  auto* own = static_cast<State*>(s);
-                                  {
-                                      std::lock_guard lock(own->lock);
-                                      own->done = true;
-                                  }
-                                  own->ended.notify_all();
-                                  Workers& w = TheWorkers();
-                                  bool last = false;
-                                  {
-                                      std::lock_guard lock(w.lock);
-                                      last = --w.running == 0;
-                                  }
-                                  // After the lock: whoever it wakes may want the lock at once.
-                                  if (last)
-                                      w.ended.notify_all();
-                              }};
+    const auto ended = [state] {
+        {
+            std::lock_guard lock(state->lock);
+            state->done = true;
+        }
+        state->ended.notify_all();
+        Workers& w = TheWorkers();
+        bool last = false;
+        {
+            std::lock_guard lock(w.lock);
+            last = --w.running == 0;
+        }
+        // After the lock: whoever it wakes may want the lock at once.
+        if (last)
+            w.ended.notify_all();
+    };
+    auto* launch = new Launch{std::move(work), io, priority, ended};
     Workers& w = TheWorkers();
     std::lock_guard lock(w.lock);
     ReapEndedThreads(w);

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QObject>
-
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 namespace skyloom {
@@ -36,10 +33,11 @@ void LowerThreadPriority(WorkerIo io = WorkerIo::Ordinary);
 std::thread StartHelperThread(const char* what, std::function<void()> work,
                               ThreadPriority priority = ThreadPriority::Caller);
 
-// A worker: a thread that runs on its own, nobody joining it, so that no one ever waits for it
-// to give up the processor after its work is done. Its starter may ask whether it has ended,
-// and wait for that with a deadline. It has ended once its work has returned and what the work
-// captured is destroyed; after that it touches nothing of the program's.
+// A worker: a thread that runs on its own, its starter never joining it, so that no one waits for
+// it to give up the processor after its work is done (the thread is joined later, when it is
+// gone already or by WaitForWorkers). Its starter may ask whether it has ended, and wait for that
+// with a deadline. It has ended once its work has returned and what the work captured is
+// destroyed; after that it touches nothing of the program's.
 class WorkerThread {
 public:
     WorkerThread() = default;

@@ -110,9 +110,9 @@ private slots:
     void nothingToShow() {
         QFETCH(int, shortcuts);
         QFETCH(bool, shownBefore);
-        std::vector<std::pair<int, QString>> spec(std::size_t(shortcuts), {2, "800x600"});
+        const std::vector<std::pair<int, QString>> folders(std::size_t(shortcuts), {2, "800x600"});
         SlideshowQueue queue;
-        queue.Replace(QueueOf(spec));
+        queue.Replace(QueueOf(folders));
         if (shownBefore)
             QCOMPARE(int(Change(queue).outcome), int(TurnChoice::Chosen));
         // Only portrait photos may be shown now, and there are none.

@@ -1,4 +1,4 @@
-// GIO's headers first and alone: Qt's keywords ("signals") would break them.
+// No Qt header here: Qt's keywords ("signals") would break GIO's.
 #include "GSettingsRead.h"
 
 #include <gio/gio.h>

@@ -43,28 +43,21 @@ void BackgroundCount::Start(std::vector<Request> requests,
         m_running = false;
         done(std::move(counts));
     };
-    const auto channel = m_channel;
-    auto work = std::make_shared<std::vector<Request>>(std::move(requests));
-    const WorkerThread worker = WorkerThread::Start(
-        "counting photos",
-        [this, channel, proceed, work, finish] {
-            std::vector<int> counts = Count(*work, *proceed, [&](int n, int total) {
-                channel->Post([this, proceed, n, total] {
-                    if (proceed->load())
-                        emit progress(n, total);
-                });
+    const auto count = [this, channel = m_channel, proceed, requests = std::move(requests),
+                        finish] {
+        std::vector<int> counts = Count(requests, *proceed, [&](int n, int total) {
+            channel->Post([this, proceed, n, total] {
+                if (proceed->load())
+                    emit progress(n, total);
             });
-            if (proceed->load())
-                channel->Post(
-                    [finish, counts = std::move(counts)]() mutable { finish(std::move(counts)); });
-        },
-        WorkerIo::WalksFolders);
-    if (!worker.Started()) {
-        // No worker to be had: the folders are counted here, the window waiting for them.
-        std::vector<int> counts = Count(*work, *proceed, {});
-        m_channel->Post(
-            [finish, counts = std::move(counts)]() mutable { finish(std::move(counts)); });
-    }
+        });
+        if (proceed->load())
+            channel->Post(
+                [finish, counts = std::move(counts)]() mutable { finish(std::move(counts)); });
+    };
+    // No worker to be had: the folders are counted here, the window waiting for them.
+    if (!WorkerThread::Start("counting photos", count, WorkerIo::WalksFolders).Started())
+        count();
 }
 
 void BackgroundCount::Cancel() {

@@ -20,17 +20,13 @@ void ThumbnailWriter::Write(const BackgroundSettings& settings, const QString& p
 
 void ThumbnailWriter::Start(Request request) {
     m_writing = true;
-    const auto channel = m_channel;
-    const WorkerThread worker =
-        WorkerThread::Start("writing the background thumbnail", [this, channel, request] {
-            CBackgroundRenderer::WriteBackgroundThumbnail(request.settings, request.path);
-            channel->Post([this, path = request.path] { Done(path); });
-        });
-    if (!worker.Started()) {
-        // No worker to be had: written here, the window waiting for it.
+    const auto write = [this, channel = m_channel, request] {
         CBackgroundRenderer::WriteBackgroundThumbnail(request.settings, request.path);
-        m_channel->Post([this, path = request.path] { Done(path); });
-    }
+        channel->Post([this, path = request.path] { Done(path); });
+    };
+    // No worker to be had: written here, the window waiting for it.
+    if (!WorkerThread::Start("writing the background thumbnail", write).Started())
+        write();
 }
 
 void ThumbnailWriter::Done(const QString& path) {

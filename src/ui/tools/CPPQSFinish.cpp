@@ -173,19 +173,18 @@ int CPPQSFinish::Save(const std::vector<ShortcutRecord>& records) {
     auto created = std::make_shared<std::atomic<int>>(-1);
     QEventLoop saved;
     const auto channel = ResultChannel::Open();
-    const WorkerThread worker = WorkerThread::Start(
-        "saving the shortcuts",
-        [channel, database, records, created, &showRow, &saved] {
-            created->store(CreateShortcuts(
-                database, records, ExistingMatch::Name, nullptr, [&](const ShortcutRecord& record) {
-                    channel->Post([&showRow, name = record.name] { showRow(name); });
-                }));
-            channel->Post([&saved] { saved.quit(); });
-        },
-        WorkerIo::Ordinary, ThreadPriority::Caller);
+    const auto save = [channel, database, records, created, &showRow, &saved] {
+        created->store(CreateShortcuts(
+            database, records, ExistingMatch::Name, nullptr, [&](const ShortcutRecord& record) {
+                channel->Post([&showRow, name = record.name] { showRow(name); });
+            }));
+        channel->Post([&saved] { saved.quit(); });
+    };
+    const WorkerThread worker = WorkerThread::Start("saving the shortcuts", save,
+                                                    WorkerIo::Ordinary, ThreadPriority::Caller);
+    // No worker to be had: written here, the rows shown once all are written.
     if (!worker.Started())
-        return CreateShortcuts(database, records, ExistingMatch::Name, nullptr,
-                               [&](const ShortcutRecord& record) { showRow(record.name); });
+        save();
     saved.exec();
     // Ended early, as the program ends: the rows are its to finish, in a moment; what the worker
     // still says goes nowhere.
