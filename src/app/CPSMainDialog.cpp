@@ -238,7 +238,8 @@ void CPSMainDialog::ShowFromRemote(const QString& activationToken) {
     // when the window asks for it. X11 window managers take the raise as it is.
     if (!activationToken.isEmpty() && QGuiApplication::platformName() == u"wayland")
         qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
-    RestoreWindow();
+    // Only back and to the front: a size the user chose stays.
+    RestoreWindow(KeepSize::Yes);
 }
 
 void CPSMainDialog::ShowAtStart() {
@@ -283,8 +284,12 @@ void CPSMainDialog::Apply() {
     SetStatus(m_engine->StatusText());
 }
 
+bool CPSMainDialog::MinimizesToTray() const {
+    return m_settings.m_bMinimizeToTray && m_tray->Available();
+}
+
 void CPSMainDialog::Minimize() {
-    if (m_settings.m_bMinimizeToTray && m_tray->Available()) {
+    if (MinimizesToTray()) {
         m_tray->Show();
         m_inTray = true;
         hide();
@@ -294,10 +299,10 @@ void CPSMainDialog::Minimize() {
     }
 }
 
-void CPSMainDialog::RestoreWindow() {
+void CPSMainDialog::RestoreWindow(KeepSize keep) {
     m_restored = true;
     showNormal();
-    if (size() != QSize(kMinimumWidth, kMinimumHeight))
+    if (keep == KeepSize::No && size() != QSize(kMinimumWidth, kMinimumHeight))
         resize(kMinimumWidth, kMinimumHeight);
     raise();
     activateWindow();
@@ -334,6 +339,21 @@ void CPSMainDialog::closeEvent(QCloseEvent* event) {
         Minimize();
     else
         ExitSequence();
+}
+
+void CPSMainDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // The title bar's minimize box goes where the Minimize button goes. The window is hidden
+    // once the window manager has finished minimizing it.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && !m_closing &&
+        MinimizesToTray())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isMinimized() && isVisible() && !m_closing)
+                    Minimize();
+            },
+            Qt::QueuedConnection);
 }
 
 void CPSMainDialog::keyPressEvent(QKeyEvent* event) {
@@ -640,7 +660,10 @@ void CPSMainDialog::ApplySettingsSnapshot() {
 
 void CPSMainDialog::SetStatus(const QString& text) {
     m_status->setText(text.trimmed());
-    QCoreApplication::sendPostedEvents(m_status);
+    // Often set just before work that keeps the event loop waiting: the label is painted now,
+    // as Qt would otherwise only post the repaint to the window.
+    if (m_status->isVisible())
+        m_status->repaint();
 }
 
 } // namespace skyloom

@@ -61,8 +61,9 @@ public:
     void Apply();
     // To the tray when the settings say so and the session has one, else to the taskbar.
     void Minimize();
-    // Back from the tray or the taskbar, at the smallest size.
-    void RestoreWindow();
+    // Back from the tray or the taskbar, at the smallest size unless the size is kept.
+    enum class KeepSize { No, Yes };
+    void RestoreWindow(KeepSize keep = KeepSize::No);
     // Asks "Are you sure you want to exit?" unless the settings say not to; its check box
     // turns the question off for good. True to exit.
     bool ConfirmExit();
@@ -102,6 +103,8 @@ signals:
 protected:
     // The close box: minimizes when the settings say so, otherwise the Exit button's sequence.
     void closeEvent(QCloseEvent* event) override;
+    // The title bar's minimize box: to the tray as Minimize() does.
+    void changeEvent(QEvent* event) override;
     // Escape does not end the program.
     void keyPressEvent(QKeyEvent* event) override;
     // The session manager's "die" at log-out reaches the application as a quit event, which
@@ -110,6 +113,7 @@ protected:
 
 private:
     void BuildLayout();
+    bool MinimizesToTray() const;
     QPushButton* AddButton(const QString& caption, const char* name);
     // The Exit, Minimize and Pause buttons, and Apply when a change awaits it; never while the
     // slideshow or the shortcuts page is busy.

@@ -1,6 +1,7 @@
 // The real program with a real X11 system tray (trayer) that starts two seconds after it, as a
 // panel may at log-in, and no session bus: started minimized, it waits for the tray, docks its
 // icon there without showing its window, and a single click on the icon restores the window.
+// Minimized from its title bar then, the window goes back into the tray.
 
 #include "SlideshowHome.h"
 #include "TestMain.h"
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <X11/Xatom.h>
 #include <memory>
 
 using namespace skyloom;
@@ -26,6 +28,20 @@ void Stop(QProcess& process) {
         process.kill();
         process.waitForFinished();
     }
+}
+
+// What a window manager does when the title bar's minimize box is clicked: the ICCCM state of
+// the window becomes Iconic, or the state goes when the program has withdrawn the window.
+void SetIconic(Display* display, Window window, bool iconic) {
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    if (iconic) {
+        const long state[2] = {3 /* IconicState */, 0};
+        XChangeProperty(display, window, wmState, wmState, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(state), 2);
+    } else {
+        XDeleteProperty(display, window, wmState);
+    }
+    XFlush(display);
 }
 
 } // namespace
@@ -80,9 +96,22 @@ private slots:
                  "the window went to the taskbar");
 
         const QString icon = QString::number(DockedIcons().first());
-        QCOMPARE(
-            QProcess::execute("xdotool", {"mousemove", "--window", icon, "4", "4", "click", "1"}),
-            0);
+        const auto clickIcon = [&] {
+            return QProcess::execute("xdotool",
+                                     {"mousemove", "--window", icon, "4", "4", "click", "1"});
+        };
+        QCOMPARE(clickIcon(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(test::ShownWindows(m_display.get(), kApplicationTitle).size(), 1,
+                                  5000 * kSlow);
+
+        // The title bar's minimize box: into the tray, as the Minimize button does.
+        const Window window = test::ShownWindows(m_display.get(), kApplicationTitle).first();
+        SetIconic(m_display.get(), window, true);
+        QTRY_VERIFY_WITH_TIMEOUT(test::ShownWindows(m_display.get(), kApplicationTitle).isEmpty(),
+                                 5000 * kSlow);
+        QCOMPARE(DockedIcons().size(), 1);
+        SetIconic(m_display.get(), window, false);
+        QCOMPARE(clickIcon(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(test::ShownWindows(m_display.get(), kApplicationTitle).size(), 1,
                                   5000 * kSlow);
 

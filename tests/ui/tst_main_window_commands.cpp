@@ -170,6 +170,57 @@ private slots:
         QVERIFY(!window.IsClosing());
     }
 
+    void titleBarMinimizeWithoutATray_data() {
+        QTest::addColumn<int>("toTray");
+        QTest::newRow("to the taskbar") << 0;
+        QTest::newRow("to a tray the session lacks") << 1;
+    }
+
+    void titleBarMinimizeWithoutATray() {
+        // The window manager's minimize reaches the window as a state change; without a tray
+        // (offscreen has none) the window stays on the taskbar, never hidden beyond reach.
+        // tst_x11_tray minimizes it into a real tray.
+        QFETCH(int, toTray);
+        CPSMainDialog window;
+        window.Settings().m_bMinimizeToTray = toTray;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.setWindowState(Qt::WindowMinimized);
+        QTest::qWait(50);
+        QVERIFY(window.isMinimized());
+        QVERIFY(window.isVisible());
+    }
+
+    void secondStartKeepsTheSize() {
+        CPSMainDialog window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.resize(800, 600);
+        window.showMinimized();
+        window.ShowFromRemote(QString());
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.isMinimized());
+        QCOMPARE(window.size(), QSize(800, 600));
+    }
+
+    void statusIsPaintedAtOnce() {
+        // "Shutting down..." and its like come just before work that holds the event loop.
+        struct PaintedText final : QObject {
+            QStringList texts;
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                if (event->type() == QEvent::Paint)
+                    texts << static_cast<QLabel*>(watched)->text();
+                return false;
+            }
+        } painted;
+        CPSMainDialog window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.findChild<QLabel*>("status")->installEventFilter(&painted);
+        window.SetStatus(QStringLiteral("Shutting down..."));
+        QVERIFY2(painted.texts.contains("Shutting down..."), qPrintable(painted.texts.join('|')));
+    }
+
     void sessionEndAsksNothing_data() {
         QTest::addColumn<bool>("questionOpen");
         QTest::newRow("window shown") << false;
