@@ -50,10 +50,21 @@ StartupPaths RunPathsAndSettings(CAppSettings& settings) {
 
     DeleteMatchingFiles(tempFolder, QString::fromLatin1(kScratchPatterns));
 
-    if (settings.Load() == CAppSettings::LoadOutcome::Malformed)
-        qWarning("Skyloom: the settings file was damaged; it was kept as %s.bad and the "
-                 "defaults were restored",
-                 qUtf8Printable(settings.GetSettingsPath()));
+    const CAppSettings::LoadOutcome loaded = settings.Load();
+    if (loaded == CAppSettings::LoadOutcome::Malformed ||
+        loaded == CAppSettings::LoadOutcome::Unreadable) {
+        const char* what =
+            loaded == CAppSettings::LoadOutcome::Malformed ? "was damaged" : "cannot be read";
+        if (settings.CanSave())
+            qWarning("Skyloom: the settings file %s %s; it was kept as %s.bad and the defaults "
+                     "were restored",
+                     qUtf8Printable(settings.GetSettingsPath()), what,
+                     qUtf8Printable(QFileInfo(settings.GetSettingsPath()).fileName()));
+        else
+            qWarning("Skyloom: the settings file %s %s and cannot be moved aside; the defaults "
+                     "are used and no change of settings is saved in this run",
+                     qUtf8Printable(settings.GetSettingsPath()), what);
+    }
     if (settings.m_nGradientTransform == kRetiredGradientTransform)
         settings.m_nGradientTransform = kReplacementGradientTransform;
     // The first access to the library of a run; it creates the library when it is missing.

@@ -166,11 +166,20 @@ CAppSettings::LoadOutcome CAppSettings::Load() {
         Save();
         created = true;
     }
+    // A file that cannot be read is the user's settings all the same: it is kept aside like
+    // a broken one rather than written over with the defaults.
     QFile file(m_strSettingsPath);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        KeepBadCopyAndReset();
         return LoadOutcome::Unreadable;
+    }
     const QByteArray bytes = file.size() <= kMaxFileSize ? file.readAll() : QByteArray();
+    const bool readWhole = file.error() == QFileDevice::NoError;
     file.close();
+    if (!readWhole) {
+        KeepBadCopyAndReset();
+        return LoadOutcome::Unreadable;
+    }
     if (!bytes.isEmpty() && Deserialise(bytes))
         return created ? LoadOutcome::Created : LoadOutcome::Loaded;
 
@@ -180,7 +189,7 @@ CAppSettings::LoadOutcome CAppSettings::Load() {
 
 // Moves a broken settings file aside as "<name>.bad" so that nothing the user had is lost,
 // then starts again from the defaults. The defaults are written only once the broken file is
-// safe beside them.
+// safe beside them; a file that cannot be moved is never written over in this run.
 void CAppSettings::KeepBadCopyAndReset() {
     const QString badPath = m_strSettingsPath + QLatin1String(kBadSuffix);
     QFile::remove(badPath);
@@ -192,10 +201,14 @@ void CAppSettings::KeepBadCopyAndReset() {
     m_nVersion = 2;
     if (kept)
         Save();
+    else
+        m_bFileUntouchable = true;
 }
 
 bool CAppSettings::Save() {
     SaveProfileOptions();
+    if (m_bFileUntouchable)
+        return false;
     m_nVersion = 2;
     return WriteFileAtomically(m_strSettingsPath, Serialise());
 }

@@ -16,7 +16,7 @@ public:
     enum class LoadOutcome {
         Loaded,     // the file was read
         Created,    // there was no file; one with the defaults was written and read
-        Unreadable, // the file exists but cannot be opened; the record is unchanged
+        Unreadable, // the file exists but cannot be read; it was kept as ".bad" and replaced
         Malformed,  // the file was cut short or broken; it was kept as ".bad" and replaced
     };
 
@@ -29,6 +29,9 @@ public:
     // Writes the whole record, replacing the file atomically: when the new file cannot be
     // written the old one stays. Returns false when nothing was written.
     bool Save();
+    // False once Load() met a file it could neither read nor move aside: nothing is written
+    // over it for the rest of the run.
+    bool CanSave() const { return !m_bFileUntouchable; }
 
     // Inserts an id into the sorted, duplicate-free queue; false when it was already there.
     bool InsertQueueId(int id);
@@ -131,6 +134,7 @@ private:
     void LoadProfileOptions();
     void SaveProfileOptions();
     int m_nMonitorsStored = -1; // what the profile store holds, once read or written
+    bool m_bFileUntouchable = false;
 
     QString m_strSettingsPath;
     QString m_strDatabasePath;

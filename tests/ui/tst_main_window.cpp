@@ -1,6 +1,7 @@
 // The main window built on the offscreen platform with the session's own facilities in a
 // private home: its title, its four pages and the files its construction fixes.
 
+#include "FilePermissionsEnforced.h"
 #include "SkipStartupWizard.h"
 #include "TestMain.h"
 #include "app/CPSMainDialog.h"
@@ -79,6 +80,41 @@ private slots:
         QCOMPARE(window->Engine().ScreenSize(), window->Startup().screenSize);
         QTRY_VERIFY(window->BackgroundPage().ThumbnailWritten());
         QCOMPARE(QImage(data + "/SKBackground.png").size(), QSize(200, 100));
+    }
+
+    void unreadableSettingsFileIsKept() {
+        // A settings file the program cannot read is still the user's: it is kept aside before
+        // the defaults are written, never written over.
+        const QString data =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/My Skyloom";
+        const QString path = data + "/Settings.skdat";
+        QVERIFY(QDir().mkpath(data));
+        QFile::remove(path + ".bad");
+        {
+            skyloom::CAppSettings settings;
+            settings.SetSettingsPath(path);
+            settings.m_nIntervalMinutes = 42;
+            QVERIFY(settings.Save());
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.close();
+        QVERIFY(file.setPermissions(QFileDevice::WriteOwner));
+        {
+            skyloom::test::FilePermissionsEnforced enforced;
+            CPSMainDialog window;
+            QVERIFY(window.Settings().m_nIntervalMinutes != 42); // the defaults
+        }
+        QFile kept(path + ".bad");
+        QVERIFY(kept.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), bytes);
+        skyloom::CAppSettings reread;
+        reread.SetSettingsPath(path);
+        QCOMPARE(reread.Load(), skyloom::CAppSettings::LoadOutcome::Loaded);
+        QVERIFY(reread.m_nIntervalMinutes != 42);
+        QFile::remove(path + ".bad");
     }
 };
 
