@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLinearGradient>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QTransform>
 
@@ -25,9 +26,16 @@ namespace {
 
 constexpr qint64 kImageLimitBytes = qint64(kImageLimitMiB) * 1024 * 1024;
 
-void SetDecodeLimit() {
+void SetUpDecoding() {
     static std::once_flag once;
-    std::call_once(once, [] { QImageReader::setAllocationLimit(kImageLimitMiB); });
+    std::call_once(once, [] {
+        QImageReader::setAllocationLimit(kImageLimitMiB);
+        // The image libraries remark on files that decode all the same (a colour profile
+        // libpng knows to be wrong, a damaged side chunk), for every such photo at every
+        // change. QT_LOGGING_RULES can still turn the remarks on.
+        QLoggingCategory::setFilterRules(
+            QStringLiteral("qt.gui.imageio*.info=false\nqt.gui.imageio*.warning=false"));
+    });
 }
 
 qint64 PixelBytes(const QSize& size) {
@@ -36,7 +44,7 @@ qint64 PixelBytes(const QSize& size) {
 
 // A reader that decides the format by content and applies the EXIF orientation.
 void Prepare(QImageReader& reader) {
-    SetDecodeLimit();
+    SetUpDecoding();
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
 }

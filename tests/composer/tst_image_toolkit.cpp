@@ -9,6 +9,7 @@
 #include "composer/ImageToolkit.h"
 #include "composer/JpegFrame.h"
 
+#include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
@@ -225,6 +226,30 @@ private slots:
             else
                 QVERIFY(image.isNull());
         }
+    }
+
+    void photosThatDecodeSayNothing() {
+        // A PNG whose text chunk fails its check sum decodes, with a remark from libpng that
+        // would reach stderr at every change that shows it.
+        QByteArray png = Encoded(Quadrants(40, 30), "PNG");
+        const QByteArray text("tEXtComment\0hi", 14);
+        QByteArray chunk;
+        QDataStream(&chunk, QIODevice::WriteOnly) << quint32(text.size() - 4);
+        chunk += text + QByteArray(4, '\x5A'); // not the chunk's CRC
+        png.insert(33, chunk);                 // after the signature and the header chunk
+        const QString path = Path("bad-text-crc.png");
+        QVERIFY(WriteFile(path, png));
+
+        static QStringList said;
+        said.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { said << text; });
+        const QSize measured = ReadImageSize(path);
+        const QImage image = DecodeImage(path);
+        qInstallMessageHandler(previous);
+        QCOMPARE(measured, QSize(40, 30));
+        QCOMPARE(image.size(), QSize(40, 30));
+        QVERIFY2(said.isEmpty(), qPrintable(said.join('|')));
     }
 
     void jpegFrames_data() {
