@@ -23,16 +23,25 @@ std::vector<ShortcutRecord> LoadShortcutsWhere(const QString& databasePath, cons
     return records;
 }
 
-} // namespace
-
-bool ShortcutListLess(const ShortcutRecord& a, const ShortcutRecord& b) {
-    // The user's language decides where "Été" goes (beside "Eagle", not after "Zoo").
+// The user's language decides where "Été" goes (beside "Eagle", not after "Zoo").
+int CompareNames(const QString& a, const QString& b) {
     static const QCollator collator = [] {
         QCollator c;
         c.setCaseSensitivity(Qt::CaseInsensitive);
         return c;
     }();
-    const int order = collator.compare(a.name, b.name);
+    return collator.compare(a, b);
+}
+
+} // namespace
+
+bool ShortcutListLess(const ShortcutRecord& a, const ShortcutRecord& b) {
+    const int order = CompareNames(a.name, b.name);
+    return order != 0 ? order < 0 : a.id < b.id;
+}
+
+bool CategoryListLess(const CategoryRecord& a, const CategoryRecord& b) {
+    const int order = CompareNames(a.name, b.name);
     return order != 0 ? order < 0 : a.id < b.id;
 }
 

@@ -28,5 +28,7 @@ bool ShortcutNameTaken(const QString& databasePath, const QString& name, int exc
 // The order of the shortcut lists: by name in the user's language without regard to letter
 // case, then by id.
 bool ShortcutListLess(const ShortcutRecord& a, const ShortcutRecord& b);
+// The order of the lists of categories the user picks from, alike.
+bool CategoryListLess(const CategoryRecord& a, const CategoryRecord& b);
 
 } // namespace skyloom

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace skyloom;
 
@@ -136,6 +137,77 @@ private slots:
         CDLGShortcut::SetFolderChooser({});
         QCOMPARE(dialog.findChild<QLineEdit*>("nameEdit")->text(), AutoCorrectName("beach_2010"));
         QCOMPARE(library.Stored().GetLastBrowseFolder(), library.dir.path() + "/Pictures/");
+    }
+
+    void okFollowsTheFieldsAfterBrowse() {
+        // Browse with no name to take: OK is off until the user has typed one, and goes off
+        // again when the folder typed is not there.
+        test::ShortcutLibrary library;
+        library.settings.m_bDefaultUseFolderName = 0;
+        CDLGShortcut dialog(&library.settings, CDLGShortcut::Mode::New);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        CDLGShortcut::SetFolderChooser(
+            [&](const QString&, const QString&) { return library.dir.path(); });
+        dialog.findChild<QAbstractButton*>("browseButton")->click();
+        CDLGShortcut::SetFolderChooser({});
+        auto* ok = dialog.findChild<QPushButton*>("okButton");
+        QVERIFY(!ok->isEnabled());
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("nameEdit"), "Garden");
+        QVERIFY(ok->isEnabled());
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("folderEdit"), "/missing");
+        QVERIFY(!ok->isEnabled());
+        QTest::keyClick(dialog.findChild<QLineEdit*>("folderEdit"), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(ok->isEnabled());
+    }
+
+    void categoryAfterASecondManageCategories() {
+        // The first run of Manage Categories adds "Zoo"; the second changes nothing, and the
+        // category the user had chosen since stays chosen.
+        test::ShortcutLibrary library;
+        CDLGShortcut dialog(&library.settings, CDLGShortcut::Mode::New);
+        auto* combo = dialog.findChild<QComboBox*>("categoryCombo");
+        const auto manage = [&](std::function<void(QDialog&)> inside) {
+            QTimer::singleShot(0, &dialog, [inside] {
+                auto* categories = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                QVERIFY(categories);
+                inside(*categories);
+                categories->findChild<QPushButton*>("closeButton")->click();
+            });
+            dialog.findChild<QAbstractButton*>("manageCategoriesButton")->click();
+        };
+        manage([](QDialog& categories) {
+            QTimer::singleShot(0, &categories, [] {
+                auto* name = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                name->findChild<QLineEdit*>()->setText("Zoo");
+                name->findChild<QPushButton*>("okButton")->click();
+            });
+            categories.findChild<QPushButton*>("newButton")->click();
+        });
+        QCOMPARE(combo->currentText(), "Zoo");
+        combo->setCurrentIndex(combo->findText("Family"));
+        manage([](QDialog&) {});
+        QCOMPARE(combo->currentText(), "Family");
+        QVERIFY(dialog.CategoriesChanged()); // the caller still hears of the first run
+    }
+
+    void categoriesListedWithoutRegardToCase() {
+        test::ShortcutLibrary library;
+        CCategoriesTable table(library.Path());
+        QVERIFY(table.Open());
+        for (const char* name : {"apples", "Zebras"}) {
+            CategoryRecord record;
+            record.name = name;
+            QCOMPARE(table.Insert(record), 1);
+        }
+        table.Close();
+        CDLGCategories dialog(&library.settings);
+        QStringList listed;
+        auto* list = dialog.findChild<QListWidget*>("categoryList");
+        for (int row = 0; row < list->count(); ++row)
+            listed << list->item(row)->text();
+        QCOMPARE(listed, QStringList({"Actresses", "apples", "Family", "Friends", "Miscellaneous",
+                                      "Models", "Vacations", "Zebras"}));
     }
 
     void categoryNamesRefused_data() {

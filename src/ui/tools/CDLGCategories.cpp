@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace skyloom {
 
 CDLGCategories::CDLGCategories(CAppSettings* settings, QWidget* parent)
@@ -21,7 +23,6 @@ CDLGCategories::CDLGCategories(CAppSettings* settings, QWidget* parent)
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("categoryList"));
     m_list->setAccessibleName(QStringLiteral("Categories"));
-    m_list->setSortingEnabled(true);
     const auto button = [this](const QString& text, const char* name) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
@@ -61,7 +62,10 @@ CDLGCategories::CDLGCategories(CAppSettings* settings, QWidget* parent)
 
 void CDLGCategories::Fill() {
     m_list->clear();
-    for (const CategoryRecord& category : LoadCategories(m_settings->GetDatabasePath()))
+    // In the order of the names without regard to letter case.
+    std::vector<CategoryRecord> categories = LoadCategories(m_settings->GetDatabasePath());
+    std::sort(categories.begin(), categories.end(), CategoryListLess);
+    for (const CategoryRecord& category : categories)
         if (!category.name.isEmpty()) {
             auto* item = new QListWidgetItem(category.name, m_list);
             item->setData(Qt::UserRole, category.id);

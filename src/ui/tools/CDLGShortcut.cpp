@@ -127,6 +127,9 @@ CDLGShortcut::CDLGShortcut(CAppSettings* settings, Mode mode, QWidget* parent)
     connect(m_manageCategories, &QAbstractButton::clicked, this, &CDLGShortcut::ManageCategories);
     connect(m_browse, &QAbstractButton::clicked, this, &CDLGShortcut::Browse);
     connect(m_category, &QComboBox::activated, this, &CDLGShortcut::UpdateOkForCategory);
+    // As the user types, OK follows the two fields as it does after Browse.
+    connect(m_name, &QLineEdit::textEdited, this, &CDLGShortcut::UpdateOkForFields);
+    connect(m_folder, &QLineEdit::textEdited, this, &CDLGShortcut::UpdateOkForFields);
     connect(m_recursive, &QCheckBox::clicked, this, [this] {
         m_propertiesChanged = true;
         m_ok->setEnabled(true);
@@ -180,10 +183,7 @@ ShortcutRecord CDLGShortcut::Record() const {
 void CDLGShortcut::FillCategories() {
     m_category->clear();
     std::vector<CategoryRecord> categories = LoadCategories(m_settings->GetDatabasePath());
-    std::stable_sort(categories.begin(), categories.end(),
-                     [](const CategoryRecord& a, const CategoryRecord& b) {
-                         return QString::compare(a.name, b.name, Qt::CaseInsensitive) < 0;
-                     });
+    std::sort(categories.begin(), categories.end(), CategoryListLess);
     for (const CategoryRecord& category : categories)
         m_category->addItem(category.name, category.id);
 }
@@ -206,9 +206,10 @@ void CDLGShortcut::ManageCategories() {
     const int index = m_category->currentIndex();
     CDLGCategories categories(m_settings, this);
     categories.exec();
+    // The caller hears of a change made in any run; the selection follows this run's.
     m_categoriesChanged = m_categoriesChanged || categories.Changed();
     FillCategories();
-    if (m_categoriesChanged) {
+    if (categories.Changed()) {
         const int found = m_category->findText(categories.SelectedName(),
                                                Qt::MatchExactly | Qt::MatchCaseSensitive);
         m_category->setCurrentIndex(found >= 0 ? found : 0);
@@ -235,6 +236,10 @@ void CDLGShortcut::Browse() {
     m_settings->SetLastBrowseFolder(
         folder.isEmpty() ? QString() : QFileInfo(QDir::cleanPath(folder)).path() + u'/');
     m_settings->Save();
+    UpdateOkForFields();
+}
+
+void CDLGShortcut::UpdateOkForFields() {
     m_ok->setEnabled(!m_folder->text().isEmpty() && !m_name->text().isEmpty() &&
                      QFileInfo(m_folder->text()).isDir());
 }

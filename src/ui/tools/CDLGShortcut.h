@@ -48,6 +48,8 @@ private:
     void Browse();
     void ManageCategories();
     void UpdateOkForCategory();
+    // OK when the name and the folder are filled in and the folder exists.
+    void UpdateOkForFields();
     // Shows a check's message; false so that callers can return it.
     bool Refuse(const QString& text, bool icon, QWidget* focus);
 
