@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -219,6 +220,50 @@ private slots:
         window.findChild<QLabel*>("status")->installEventFilter(&painted);
         window.SetStatus(QStringLiteral("Shutting down..."));
         QVERIFY2(painted.texts.contains("Shutting down..."), qPrintable(painted.texts.join('|')));
+    }
+
+    void optionsCombosAfterTheShortcutDialogDeletedACategory() {
+        // Family is the AutoQueue and the new-shortcut category; the Shortcut dialog's Manage
+        // Categories deletes it, and the dialog is then cancelled.
+        {
+            CPSMainDialog first;
+            first.Settings().m_nAutoQueueCategoryId = 4;
+            first.Settings().m_nDefaultCategoryId = 4;
+            first.Settings().Save();
+        }
+        CPSMainDialog window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* bar = window.findChild<QListWidget*>("pageBar");
+        auto* autoQueue = window.OptionsPage().findChild<QComboBox*>("autoQueueCategoryCombo");
+        auto* defaults = window.OptionsPage().findChild<QComboBox*>("defaultCategoryCombo");
+        bar->setCurrentRow(3);
+        QCOMPARE(autoQueue->currentText(), "Family");
+        QCOMPARE(defaults->currentText(), "Family");
+        bar->setCurrentRow(0);
+
+        QTimer::singleShot(0, &window, [] {
+            auto* shortcut = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(shortcut);
+            QTimer::singleShot(0, shortcut, [] {
+                auto* categories = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                QVERIFY(categories);
+                auto* list = categories->findChild<QListWidget*>("categoryList");
+                list->setCurrentItem(list->findItems("Family", Qt::MatchExactly).value(0));
+                categories->findChild<QPushButton*>("deleteButton")->click();
+                categories->findChild<QPushButton*>("closeButton")->click();
+            });
+            shortcut->findChild<QAbstractButton*>("manageCategoriesButton")->click();
+            shortcut->findChild<QPushButton*>("cancelButton")->click();
+        });
+        window.ShortcutsPage().NewShortcut();
+        QVERIFY(window.ShortcutsPage().findChild<QComboBox*>("categoryCombo")->findText("Family") <
+                0);
+        bar->setCurrentRow(3);
+        QCOMPARE(autoQueue->findText("Family"), -1);
+        QCOMPARE(defaults->findText("Family"), -1);
+        QCOMPARE(autoQueue->currentText(), "All");
+        QCOMPARE(Stored(window).m_nAutoQueueCategoryId, -1);
     }
 
     void sessionEndAsksNothing_data() {

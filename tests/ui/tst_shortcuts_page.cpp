@@ -240,19 +240,40 @@ private slots:
         QVERIFY(m_host.calls.contains("disable") && m_host.calls.last() == "enable");
     }
 
-    // A drop that makes nothing still says what it skipped.
+    // A drop of folders that all exist as shortcuts makes nothing and says nothing; a later
+    // drop that makes one does not report the earlier drop's folders.
     void droppedFoldersAllExisting() {
         const QString root = m_library->dir.path() + "/dropped-again/";
-        QVERIFY(QDir().mkpath(root + "Beach"));
-        QString told;
-        CExtMessageBox::AnswerNext([&](CExtMessageBox& box) {
-            told = box.ClipboardText().section("\r\n", 3, 3);
-            box.Button(MessageResult::Ok)->click();
-        });
-        m_page->AddDroppedFolders({root + "Beach"});
+        for (const char* folder : {"Beach", "Mum", "Garden"})
+            QVERIFY(QDir().mkpath(root + folder));
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(root + "Beach"), QUrl::fromLocalFile(root + "Mum")});
+        QStringList told;
+        const auto listen = [&] {
+            CExtMessageBox::AnswerNext([&](CExtMessageBox& box) {
+                told << box.ClipboardText().section("\r\n", 3, 3);
+                box.Button(MessageResult::Ok)->click();
+            });
+        };
+        listen();
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(m_page.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_page.get(), &drop);
+        QVERIFY(drop.isAccepted());
+        QTest::qWait(50);
+        QVERIFY2(told.isEmpty(), qPrintable(told.join('|')));
+        QCOMPARE(Listed(List::Shortcuts), QStringList({"alps", "Beach", "Dad", "Mum"}));
+
+        QSignalSpy counted(m_page.get(), &CPPDLGShortcuts::countFinished);
+        m_page->AddDroppedFolders({root + "Garden", root + "Beach"});
+        QVERIFY(counted.wait(10000));
         CExtMessageBox::TakeAnswerer();
-        QCOMPARE(told,
-                 "1 folder where skipped because they already exist as a Photo Folder Shortcut.");
+        QCOMPARE(told, QStringList({"1 folder where skipped because they already exist as a "
+                                    "Photo Folder Shortcut."}));
+        QVERIFY(m_library->Shortcut("Garden"));
     }
 
     // Find's jump: from "All" to the shortcut's own category, with the shortcut selected;

@@ -653,9 +653,15 @@ void CPPDLGShortcuts::NewShortcut() {
     if (IsBusy())
         return;
     CDLGShortcut dialog(Settings(), CDLGShortcut::Mode::New, this);
+    const int ended = dialog.exec();
+    if (dialog.CategoriesChanged())
+        Or(m_host).CategoriesChanged(); // the Options page lists them too
     // The window may have become busy while the dialog was open.
-    if (dialog.exec() != QDialog::Accepted || IsBusy())
+    if (ended != QDialog::Accepted || IsBusy()) {
+        if (dialog.CategoriesChanged() && !IsBusy())
+            ShowChangedCategories(SelectedId(List::Shortcuts));
         return;
+    }
     ShortcutRecord record = dialog.Record();
     const bool categoriesChanged = dialog.CategoriesChanged();
     Or(m_host).SetStatus(QStringLiteral("Calculating Number of Photos in Folder..."));
@@ -689,8 +695,14 @@ void CPPDLGShortcuts::EditShortcut(List list) {
     const int id = stored->id;
     CDLGShortcut dialog(Settings(), CDLGShortcut::Mode::Edit, this);
     dialog.SetRecord(*stored);
-    if (dialog.exec() != QDialog::Accepted || IsBusy())
+    const int ended = dialog.exec();
+    if (dialog.CategoriesChanged())
+        Or(m_host).CategoriesChanged(); // the Options page lists them too
+    if (ended != QDialog::Accepted || IsBusy()) {
+        if (dialog.CategoriesChanged() && !IsBusy())
+            ShowChangedCategories(SelectedId(List::Shortcuts));
         return;
+    }
     ShortcutRecord record = dialog.Record();
     record.id = id;
     const bool categoriesChanged = dialog.CategoriesChanged();
@@ -847,21 +859,25 @@ void CPPDLGShortcuts::ShowWizardResult(int categoryId, bool categoriesChanged) {
 void CPPDLGShortcuts::ManageCategories() {
     if (IsBusy())
         return;
-    const int shown = ShownCategory();
     const int selected = SelectedId(List::Shortcuts);
     CDLGCategories dialog(Settings(), this);
     dialog.exec();
     if (!dialog.Changed())
         return;
+    ShowChangedCategories(selected);
+    Or(m_host).CategoriesChanged();
+}
+
+void CPPDLGShortcuts::ShowChangedCategories(int selectedId) {
+    const int shown = ShownCategory();
     FillCategoryCombo();
     if (!SelectCategory(shown))
         SelectCategory(-1);
     // A deleted category's shortcuts moved: the lists are read again in any case.
     OnCategoryChanged();
-    if (!SelectId(List::Shortcuts, selected))
+    if (!SelectId(List::Shortcuts, selectedId))
         SelectRow(List::Shortcuts, 0);
     ReloadLists();
-    Or(m_host).CategoriesChanged();
 }
 
 void CPPDLGShortcuts::RefreshPhotoInformation() {
@@ -963,7 +979,7 @@ void CPPDLGShortcuts::AddDroppedFolders(const QStringList& paths) {
         candidates.push_back(record);
     }
     if (candidates.empty()) {
-        ReportSkippedFolders(); // nothing made, but the user learns why
+        m_skipped.clear(); // nothing made: nothing to say
         return;
     }
     std::vector<BackgroundCount::Request> requests;
@@ -992,7 +1008,10 @@ void CPPDLGShortcuts::AddDroppedFolders(const QStringList& paths) {
               }
               SelectId(List::Shortcuts, ShortcutIdByName(DatabasePath(), last));
               OnShortcutSelChange();
-              ReportSkippedFolders();
+              if (created > 0)
+                  ReportSkippedFolders();
+              else
+                  m_skipped.clear();
           });
 }
 

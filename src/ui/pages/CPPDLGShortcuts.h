@@ -129,6 +129,9 @@ private:
     // then done runs with the counts.
     void Count(std::vector<BackgroundCount::Request> requests,
                std::function<void(std::vector<int>)> done);
+    // After a dialog changed the categories: the combo read again with the shown category
+    // (or "All" when it is gone), both lists read again, the shortcut selected again.
+    void ShowChangedCategories(int selectedId);
     void ShowMenu(QMenu* menu, List list, const QPoint& at);
     void FillCategoryMenu();
     void ReportSkippedFolders();
