@@ -8,6 +8,7 @@
 #include "TestMain.h"
 #include "library/CShortcutsTable.h"
 #include "library/MessageReporter.h"
+#include "settings/CUtility.h"
 #include "ui/tools/CDLGFindShortcut.h"
 #include "ui/tools/CDLGShortcutBuilder.h"
 #include "ui/tools/CPPQSFinish.h"
@@ -281,6 +282,32 @@ private slots:
         Child<QPushButton>(&again, "doneButton")->click();
         QCOMPARE(again.result(), int(QDialog::Rejected));
         QCOMPARE(again.ChosenId(), -1);
+    }
+
+    void findWithNoRowsAndNoStoredMode() {
+        // Neither mode stored: neither is ticked and the search looks anywhere in the name.
+        // A text that finds nothing leaves the caret at its end, ready for more typing.
+        test::ShortcutLibrary library;
+        library.AddShortcut("Cats", 1, 3);
+        library.AddShortcut("Black Cats", 2, 5);
+        CUtility::SetRegString("Options", "FINDSHORTCUT_STARTSWITH", "0");
+        CUtility::SetRegString("Options", "FINDSHORTCUT_CONTAINS", "0");
+        CDLGFindShortcut dialog(&library.settings);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(!Child<QRadioButton>(&dialog, "startsWithRadio")->isChecked());
+        QVERIFY(!Child<QRadioButton>(&dialog, "containsRadio")->isChecked());
+        auto* text = Child<QLineEdit>(&dialog, "findEdit");
+        QTest::keyClicks(text, "ats");
+        QCOMPARE(Child<QTableWidget>(&dialog, "resultList")->rowCount(), 2);
+        QTest::keyClick(text, Qt::Key_Home);
+        QTest::keyClicks(text, "q");
+        QCOMPARE(Child<QLabel>(&dialog, "statusLabel")->text(), "No matching Shortcuts");
+        QCOMPARE(text->cursorPosition(), 4);
+        QVERIFY(text->hasFocus());
+        Child<QPushButton>(&dialog, "doneButton")->click();
+        CUtility::SetRegString("Options", "FINDSHORTCUT_STARTSWITH", "1"); // the defaults
+        CUtility::SetRegString("Options", "FINDSHORTCUT_CONTAINS", "0");
     }
 
     // The four pages, first run or not: what the search offers, the choice and the save.

@@ -114,8 +114,12 @@ CDLGFindShortcut::CDLGFindShortcut(CAppSettings* settings, QWidget* parent)
     connect(m_list, &QTableWidget::cellDoubleClicked, this, &CDLGFindShortcut::Jump);
 
     m_goTo->setEnabled(false);
-    const bool contains = ReadInt(kContains) != 0 && ReadInt(kStartsWith) == 0;
-    (contains ? m_contains : m_startsWith)->setChecked(true);
+    // As stored; with neither set, neither is ticked and the search looks for the text
+    // anywhere in the name.
+    if (ReadInt(kStartsWith) != 0)
+        m_startsWith->setChecked(true);
+    else if (ReadInt(kContains) != 0)
+        m_contains->setChecked(true);
     m_text->setFocus();
     Search();
 }
@@ -124,10 +128,19 @@ void CDLGFindShortcut::Search() {
     m_list->setRowCount(0);
     const QString text = m_text->text();
     std::vector<FoundShortcut> found;
-    if (text.size() >= 2)
+    if (text.size() >= 2) {
         found =
             FindShortcuts(m_settings->GetDatabasePath(), text,
-                          m_contains->isChecked() ? NameMatch::Contains : NameMatch::StartsWith);
+                          m_startsWith->isChecked() ? NameMatch::StartsWith : NameMatch::Contains);
+        if (found.empty()) {
+            // Nothing found: the dialog comes to the front with the caret after the text, so
+            // that the user can type on.
+            activateWindow();
+            raise();
+            m_text->end(false);
+            m_text->setFocus();
+        }
+    }
     if (found.empty()) {
         m_status->setText(QStringLiteral("No matching Shortcuts"));
         m_goTo->setEnabled(false);
