@@ -99,10 +99,9 @@ private slots:
         QTest::newRow("solid: the same colour")
             << "solidColourButton" << qint64(0x102030) << 0x102030u << false;
         QTest::newRow("solid: cancelled") << "solidColourButton" << kCancel << 0x102030u << false;
-        QTest::newRow("start: cancelled is red")
-            << "startColourButton" << kCancel << 0xFF0000u << true;
-        QTest::newRow("end: cancelled is white")
-            << "endColourButton" << kCancel << 0xFFFFFFu << true;
+        // Cancel in the colour dialog keeps the colour; it never falls back to a default.
+        QTest::newRow("start: cancelled") << "startColourButton" << kCancel << 0x00FF00u << false;
+        QTest::newRow("end: cancelled") << "endColourButton" << kCancel << 0x0000FFu << false;
         QTest::newRow("start: a swatch") << "startColourButton" << kSwatch << swatch << true;
         QTest::newRow("end: the same colour")
             << "endColourButton" << qint64(0x0000FF) << 0x0000FFu << false;

@@ -55,9 +55,8 @@ signals:
 private:
     void BuildLayout();
     void OnSolidColour(qint64 colour);
-    // A gradient colour picked; a cancelled dialog stands for the default colour.
-    void OnGradientColour(CColourPicker* picker, qint64 colour, COLORREF fallback,
-                          COLORREF CAppSettings::*member);
+    // A gradient colour picked; a cancelled dialog changes nothing.
+    void OnGradientColour(CColourPicker* picker, qint64 colour, COLORREF CAppSettings::*member);
     void OnTypeRadio(int type);
     void OnImageRadio();
     void OnComboChanged(int value, int CAppSettings::*member);
