@@ -146,6 +146,30 @@ private slots:
                  shown);
     }
 
+    void countsWrittenWhenSettled() {
+        // Typing does not write the settings file at every keystroke: Enter, the focus leaving
+        // or a step does.
+        m_page->findChild<QCheckBox*>("autoQueueCheck")->setChecked(false);
+        m_page->findChild<QCheckBox*>("autoQueueCheck")->click();
+        m_page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+        const int before = m_library->Stored().m_nAutoQueueCount;
+        auto* box = m_page->findChild<QSpinBox*>("autoQueueCountSpin");
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, "37");
+        QCOMPARE(box->value(), 37);
+        QCOMPARE(m_library->Stored().m_nAutoQueueCount, before);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(m_library->Stored().m_nAutoQueueCount, 37);
+        QTest::keyClick(box, Qt::Key_Up);
+        QCOMPARE(m_library->Stored().m_nAutoQueueCount, 38);
+        box->selectAll();
+        QTest::keyClicks(box, "12");
+        m_page->findChild<QCheckBox*>("idleOnlyCheck")->setFocus();
+        QCOMPARE(m_library->Stored().m_nAutoQueueCount, 12);
+    }
+
     void autoQueueControlsFollowTheirCheck() {
         auto* check = m_page->findChild<QCheckBox*>("autoQueueCheck");
         auto* combo = m_page->findChild<QComboBox*>("autoQueueCategoryCombo");

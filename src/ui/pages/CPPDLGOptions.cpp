@@ -186,8 +186,9 @@ void CPPDLGOptions::BuildLayout() {
     layout->addStretch(1);
 
     connect(m_idleOnly, &QCheckBox::clicked, this, &CPPDLGOptions::OnIdleChanged);
-    connect(m_idleSeconds, &ClampingSpinBox::valueTaken, this, [this](int seconds) {
-        if (m_filling)
+    // The counts are written when the user has settled on them, not at every keystroke.
+    connect(m_idleSeconds, &ClampingSpinBox::valueCommitted, this, [this](int seconds) {
+        if (m_filling || Settings()->m_nIdleSeconds == seconds)
             return;
         Settings()->m_nIdleSeconds = seconds;
         Save();
@@ -195,8 +196,8 @@ void CPPDLGOptions::BuildLayout() {
             m_host->LiveOptionsChanged();
     });
     connect(m_autoQueue, &QCheckBox::clicked, this, &CPPDLGOptions::OnAutoQueueChanged);
-    connect(m_autoQueueCount, &ClampingSpinBox::valueTaken, this, [this](int count) {
-        if (m_filling)
+    connect(m_autoQueueCount, &ClampingSpinBox::valueCommitted, this, [this](int count) {
+        if (m_filling || Settings()->m_nAutoQueueCount == count)
             return;
         Settings()->m_nAutoQueueCount = count;
         Save();

@@ -30,10 +30,12 @@ void ClampingSpinBox::Finish() {
     const int clamped = std::clamp(value(), m_minimum, m_maximum);
     if (clamped != value())
         setValue(clamped); // says valueTaken
+    emit valueCommitted(clamped);
 }
 
 void ClampingSpinBox::stepBy(int steps) {
     setValue(std::clamp(value() + steps * singleStep(), m_minimum, m_maximum));
+    emit valueCommitted(value());
 }
 
 int ClampingSpinBox::SpareWidth() const {

@@ -25,6 +25,9 @@ signals:
     void valueTaken(int value);
     // Any value as typed, inside the limits or not.
     void valueTyped(int value);
+    // The value the user settled on, inside the limits: the edit finished (Enter, or the focus
+    // leaving) or a step was taken. Not at every keystroke.
+    void valueCommitted(int value);
 
 protected:
     StepEnabled stepEnabled() const override;
