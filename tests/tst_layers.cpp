@@ -1,5 +1,5 @@
-// The layer rules of the source tree: the slideshow's layers build no widgets, and only the
-// platform layer talks to X11, Wayland, D-Bus or GSettings.
+// The rules of the source tree: the slideshow's layers build no widgets, only the platform
+// layer talks to X11, Wayland, D-Bus or GSettings, and text reaches SQL only quoted.
 
 #include "TestMain.h"
 
@@ -86,6 +86,25 @@ private slots:
                                         .arg(include.file)
                                         .arg(include.line)
                                         .arg(include.header)));
+    }
+
+    void textReachesSqlQuoted() {
+        // Text put between quotes in an SQL text goes in with "%q", which doubles its quotes,
+        // never with "%s": the stored form's lack of quotes is no guard to rely on.
+        QDirIterator it(QStringLiteral(SKYLOOM_SOURCE_DIR "/src/"), {"*.h", "*.cpp"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.fileName().contains("/platform/") || !file.open(QIODevice::ReadOnly))
+                continue;
+            int number = 0;
+            while (!file.atEnd()) {
+                ++number;
+                const QByteArray line = file.readLine();
+                QVERIFY2(!line.contains("'%s'") || line.trimmed().startsWith("//"),
+                         qPrintable(QString("%1:%2").arg(file.fileName()).arg(number)));
+            }
+        }
     }
 };
 

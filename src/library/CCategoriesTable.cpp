@@ -21,7 +21,7 @@ void CCategoriesTable::InsertDefaults() {
 int CCategoriesTable::Insert(CategoryRecord& record) {
     record.Encode();
     const int result = Write(
-        SqlText("INSERT INTO Categories (Name) VALUES ('%s');", record.name.toUtf8().constData()),
+        SqlText("INSERT INTO Categories (Name) VALUES ('%q');", record.name.toUtf8().constData()),
         Via::Execute);
     record.Decode();
     return result;
@@ -29,7 +29,7 @@ int CCategoriesTable::Insert(CategoryRecord& record) {
 
 int CCategoriesTable::Update(CategoryRecord& record) {
     record.Encode();
-    const int result = Write(SqlText("UPDATE Categories SET Name='%s' WHERE Id=%d",
+    const int result = Write(SqlText("UPDATE Categories SET Name='%q' WHERE Id=%d",
                                      record.name.toUtf8().constData(), record.id),
                              Via::Query);
     record.Decode();
@@ -69,7 +69,7 @@ int CCategoriesTable::DeleteMovingShortcuts(int id, int newCategoryId) {
 }
 
 bool CCategoriesTable::Exists(const QString& name) {
-    return Scalar(SqlText("SELECT COUNT(*) FROM Categories WHERE %s='%s';", "Name",
+    return Scalar(SqlText("SELECT COUNT(*) FROM Categories WHERE %s='%q';", "Name",
                           EncodeCategoryText(name).toUtf8().constData())) > 0;
 }
 
@@ -78,7 +78,7 @@ int FindCategoryId(const QString& databasePath, const QString& name) {
     if (!table.Open())
         return -1;
     CategoryRecord record;
-    if (table.Load(SqlText("SELECT * FROM Categories WHERE Name='%s';",
+    if (table.Load(SqlText("SELECT * FROM Categories WHERE Name='%q';",
                            EncodeForQuery(name).toUtf8().constData())))
         table.GetCurrent(record);
     table.Close();

@@ -65,7 +65,7 @@ template <class Record> bool CSQL3Table<Record>::Open() {
         CSQL3DB::Open(m_path);
         m_isOpen = true;
         const int tables = QueryInt(SqlText(
-            "select count(*) from sqlite_master where type='table' and name='%s'", TableName()));
+            "select count(*) from sqlite_master where type='table' and name='%q'", TableName()));
         // Only a file that lacks the table gets it and its default rows. A file is always
         // asked, even a new one, so that two connections creating the same new file at
         // once cannot both insert the defaults.

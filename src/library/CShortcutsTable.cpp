@@ -12,7 +12,7 @@ int CShortcutsTable::Insert(const ShortcutRecord& record) {
     ShortcutRecord stored = record;
     stored.Encode();
     return Write(SqlText("INSERT INTO Shortcuts (CatId, Name, Folder, JPG, BMP, TIFF, PNG, "
-                         "Recursive, NumPhotos) VALUES ('%d', '%s', '%s', '%d', '%d', '%d', "
+                         "Recursive, NumPhotos) VALUES ('%d', '%q', '%q', '%d', '%d', '%d', "
                          "'%d', '%d', '%d');",
                          stored.catId, stored.name.toUtf8().constData(),
                          stored.folder.toUtf8().constData(), stored.jpg, stored.bmp, stored.tiff,
@@ -24,7 +24,7 @@ int CShortcutsTable::Update(const ShortcutRecord& record) {
     ShortcutRecord stored = record;
     stored.Encode();
     const int result =
-        Write(SqlText("UPDATE Shortcuts SET CatId='%d', Name='%s', Folder='%s', JPG='%d', "
+        Write(SqlText("UPDATE Shortcuts SET CatId='%d', Name='%q', Folder='%q', JPG='%d', "
                       "BMP='%d', TIFF='%d', PNG='%d', Recursive='%d', NumPhotos='%d' WHERE Id=%d",
                       stored.catId, stored.name.toUtf8().constData(),
                       stored.folder.toUtf8().constData(), stored.jpg, stored.bmp, stored.tiff,

@@ -82,14 +82,14 @@ bool CategoryExists(const QString& databasePath, int id) {
 
 int ShortcutIdByName(const QString& databasePath, const QString& name) {
     const std::vector<ShortcutRecord> records =
-        LoadShortcutsWhere(databasePath, SqlText("SELECT * FROM Shortcuts WHERE Name='%s';",
+        LoadShortcutsWhere(databasePath, SqlText("SELECT * FROM Shortcuts WHERE Name='%q';",
                                                  EncodeForQuery(name).toUtf8().constData()));
     return records.empty() ? -1 : records.front().id;
 }
 
 bool ShortcutNameTaken(const QString& databasePath, const QString& name, int exceptId) {
     return !LoadShortcutsWhere(databasePath,
-                               SqlText("SELECT * FROM Shortcuts WHERE Name='%s' AND Id<>%d;",
+                               SqlText("SELECT * FROM Shortcuts WHERE Name='%q' AND Id<>%d;",
                                        EncodeForQuery(name).toUtf8().constData(), exceptId))
                 .empty();
 }

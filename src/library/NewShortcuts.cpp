@@ -44,9 +44,9 @@ int CreateShortcuts(const QString& databasePath, const std::vector<ShortcutRecor
         const int existing =
             match == ExistingMatch::Name
                 ? table.Count(
-                      SqlText("SELECT COUNT(*) FROM Shortcuts WHERE Name='%s';", name.constData()))
-                : table.Count(SqlText("SELECT COUNT(*) FROM Shortcuts WHERE Name='%s' OR "
-                                      "Folder='%s' OR Folder='%s';",
+                      SqlText("SELECT COUNT(*) FROM Shortcuts WHERE Name='%q';", name.constData()))
+                : table.Count(SqlText("SELECT COUNT(*) FROM Shortcuts WHERE Name='%q' OR "
+                                      "Folder='%q' OR Folder='%q';",
                                       name.constData(), bare.constData(), slashed.constData()));
         if (existing > 0) {
             if (skipped)

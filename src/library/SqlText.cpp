@@ -3,9 +3,9 @@
 #include <cstdarg>
 #include <sqlite3.h>
 
-namespace skyloom {
+namespace skyloom::detail {
 
-QByteArray SqlText(const char* format, ...) {
+QByteArray FormatSql(const char* format, ...) {
     va_list args;
     va_start(args, format);
     char* text = sqlite3_vmprintf(format, args);
@@ -15,4 +15,4 @@ QByteArray SqlText(const char* format, ...) {
     return result;
 }
 
-} // namespace skyloom
+} // namespace skyloom::detail

@@ -10,7 +10,7 @@ namespace skyloom {
 QString AutoCorrectName(const QString& text);
 
 // The text trimmed and put into the shortcut stored form, for comparing typed or generated
-// names and folders with the library ("Name='%s'").
+// names and folders with the library ("Name='%q'").
 QString EncodeForQuery(const QString& text);
 
 // n in decimal with a comma before every group of three digits: 12,345 and -1,234.

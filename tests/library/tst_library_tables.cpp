@@ -163,7 +163,7 @@ private slots:
             QCOMPARE(read.name, text);
             QCOMPARE(read.folder, "/photos/" + text);
         }
-        QCOMPARE(shortcuts.Count(SqlText("SELECT COUNT(*) FROM Shortcuts WHERE Name='%s';",
+        QCOMPARE(shortcuts.Count(SqlText("SELECT COUNT(*) FROM Shortcuts WHERE Name='%q';",
                                          EncodeForQuery(text).toUtf8().constData())),
                  text.trimmed() == text ? 1 : 0);
 
@@ -219,8 +219,8 @@ private slots:
         QCOMPARE(table.FindIndex(3), -1);
         QCOMPARE(table.Records().size(), std::size_t(2));
         QCOMPARE(table.Count("SELECT COUNT(*) FROM Shortcuts;"), 2);
-        QCOMPARE(table.Count(SqlText("SELECT COUNT(*) FROM Shortcuts WHERE Name='%s' OR "
-                                     "Folder='%s';",
+        QCOMPARE(table.Count(SqlText("SELECT COUNT(*) FROM Shortcuts WHERE Name='%q' OR "
+                                     "Folder='%q';",
                                      EncodeForQuery("  Beach ").toUtf8().constData(), "none")),
                  1);
 

@@ -4,6 +4,7 @@
 #include "TestMain.h"
 #include "library/CSQL3DB.h"
 #include "library/CSQL3Exception.h"
+#include "library/SqlText.h"
 
 #include <functional>
 #include <sqlite3.h>
@@ -116,6 +117,18 @@ private slots:
         CSQL3DB db;
         OpenWithRows(db);
         QCOMPARE(db.QueryInt(sql), value);
+    }
+
+    void quotedTextStaysText() {
+        // A name that holds quotes and SQL finds only itself, whatever the stored form does.
+        CSQL3DB db;
+        OpenWithRows(db);
+        const char* name = "x' OR '1'='1";
+        db.Execute(skyloom::SqlText("INSERT INTO T VALUES (4, '%q');", name));
+        QCOMPARE(db.QueryInt(skyloom::SqlText("SELECT COUNT(*) FROM T WHERE S='%q';", name)), 1);
+        QCOMPARE(db.QueryInt(skyloom::SqlText("SELECT N FROM T WHERE S='%q';", name)), 4);
+        QCOMPARE(skyloom::SqlText("%s='%q' AND N=%d", "S", "it's 100%", 7),
+                 QByteArray("S='it''s 100%' AND N=7"));
     }
 
     void cursorWalksRowsAndHandsOverItsStatement() {
