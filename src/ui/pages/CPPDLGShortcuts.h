@@ -2,6 +2,8 @@
 
 #include "BackgroundCount.h"
 #include "SettingsPage.h"
+#include "ShortcutLists.h"
+#include "ShortcutMenus.h"
 #include "library/ShortcutRecord.h"
 
 #include <QStringList>
@@ -18,17 +20,19 @@ namespace skyloom {
 
 class CImageButton;
 class IShortcutsPageHost;
-class ShortcutListModel;
 
 // The Photo Folder Shortcuts page: the shortcuts of the chosen category on the left, the
 // queued shortcuts the slideshow takes its photos from on the right, the buttons that move
 // shortcuts between them, and every shortcut tool. The queued set is the settings' queue,
 // edited here in memory and saved by Apply. The library is opened for each read or write and
 // the lists are read again after each write. Folders dropped on the page become shortcuts.
+//
+// The two lists and their moves are ShortcutLists, the menus ShortcutMenus; the commands on
+// shortcuts and the dropped folders are in ShortcutCommands.cpp.
 class CPPDLGShortcuts final : public SettingsPage {
     Q_OBJECT
 public:
-    enum class List { Shortcuts, Queued };
+    using List = ShortcutLists::List;
 
     explicit CPPDLGShortcuts(CAppSettings* settings, QWidget* parent = nullptr);
     ~CPPDLGShortcuts() override;
@@ -71,6 +75,7 @@ public:
     void CategoryStatistics();
     void ShortcutBuilder();
     void FindShortcut();
+    void QuickStart();
     // Shows a shortcut: its category selected (when one is shown) and the shortcut with it,
     // in the left list or, when it is queued, in the queued list.
     void ShowShortcut(int id);
@@ -81,7 +86,7 @@ public:
     void AddDroppedFolders(const QStringList& paths);
 
     // The left list's context menu for its selected shortcut, with the Category pop-up.
-    QMenu* ShortcutMenu() const { return m_shortcutMenu; }
+    QMenu* ShortcutMenu() const { return m_menus.shortcutMenu; }
     const ShortcutRecord& Current() const { return m_current; }
 
 signals:
@@ -96,9 +101,10 @@ protected:
 
 private:
     void BuildLayout();
-    void BuildMenus();
     CImageButton* AddButton(const char* name, const QString& picture, const QString& tooltip);
     QString DatabasePath() const;
+    // The window around the page, or a stand-in that asks nothing of anyone.
+    IShortcutsPageHost& Host() const;
 
     void FillCategoryCombo();
     // Selects the combo entry of a category (-1: "All"); false when it has none.
@@ -107,23 +113,13 @@ private:
     int ShownCategory() const;
     void FillShortcutList(int categoryId);
     void FillQueuedList(bool sync = true);
-    // Reads both lists again and keeps what each had selected (the row before, when the
-    // shortcut left the list).
+    // Reads both lists again and keeps what each had selected.
     void ReloadLists();
     void SyncQueue(bool markApply);
     void OnCategoryChanged();
     void OnShortcutSelChange();
-    QListView* View(List list) const;
-    ShortcutListModel* Model(List list) const;
-    // The id of the list's selected shortcut, or -1.
-    int SelectedId(List list) const;
-    int SelectedRow(List list) const;
     // The list's selected shortcut as stored now; none while busy or when it is gone.
     std::optional<ShortcutRecord> SelectedShortcut(List list) const;
-    void SelectRow(List list, int row, bool toTop = false);
-    bool SelectId(List list, int id, bool toTop = false);
-    // After a row is taken out: the same index, or the one before it at the end.
-    void SelectNeighbour(List list, int removedRow);
     bool ConfirmDelete(const QString& text);
     // Counts folders in the background with the page locked and the window's buttons off;
     // then done runs with the counts.
@@ -133,7 +129,6 @@ private:
     // (or "All" when it is gone), both lists read again, the shortcut selected again.
     void ShowChangedCategories(int selectedId);
     void ShowMenu(QMenu* menu, List list, const QPoint& at);
-    void FillCategoryMenu();
     void ReportSkippedFolders();
     void ShowToolTips();
 
@@ -146,12 +141,10 @@ private:
     bool m_refreshPending = false;
     QStringList m_skipped; // dropped folders skipped as existing names, sorted without case
 
-    ShortcutListModel* m_shortcutModel = nullptr;
-    ShortcutListModel* m_queuedModel = nullptr;
+    ShortcutLists m_lists;
+    ShortcutMenus m_menus;
     BackgroundCount* m_count = nullptr;
     QComboBox* m_category = nullptr;
-    QListView* m_shortcutList = nullptr;
-    QListView* m_queuedList = nullptr;
     QLabel* m_summary = nullptr;
     CImageButton* m_tools = nullptr;
     CImageButton* m_manageCategories = nullptr;
@@ -166,11 +159,6 @@ private:
     CImageButton* m_refresh = nullptr;
     CImageButton* m_builder = nullptr;
     CImageButton* m_wizard = nullptr;
-    QMenu* m_shortcutMenu = nullptr;
-    QMenu* m_categoryMenu = nullptr;
-    QMenu* m_queuedMenu = nullptr;
-    QMenu* m_toolsMenu = nullptr;
-    QAction* m_autoQueueAction = nullptr;
 };
 
 } // namespace skyloom
