@@ -13,12 +13,9 @@
 
 #include <memory>
 
-class QAction;
 class QLabel;
-class QListWidget;
 class QProgressBar;
 class QPushButton;
-class QStackedWidget;
 
 namespace skyloom {
 
@@ -27,11 +24,16 @@ class CPPDLGOptions;
 class CPPDLGShortcuts;
 class CPPDLGWallpaperSettings;
 class CSlideshowEngine;
+class PageBar;
 
 // The one top-level window: the page bar with the four pages' icons on the left, the pages on
 // the right, and below them the status line and progress bar beside the command buttons
 // (Pause, Minimize, Apply, About, Help, Exit). It owns the settings record, the slideshow engine
 // and the tray icon, starts the slideshow shortly after it is shown and stops it when it closes.
+//
+// The page switching is PageBar; the tray, the global keys, minimizing and restoring are in
+// MainWindowTray.cpp; the start-up sequence, QuickStart, later starts' commands and the end of
+// the session in MainWindowStartup.cpp.
 class CPSMainDialog final : public QDialog,
                             private IShortcutsPageHost,
                             private IOptionsPageHost,
@@ -40,7 +42,6 @@ class CPSMainDialog final : public QDialog,
 public:
     static constexpr int kMinimumWidth = 639;
     static constexpr int kMinimumHeight = 441;
-    static constexpr int kNavigationWidth = 110;
 
     explicit CPSMainDialog(QWidget* parent = nullptr);
     ~CPSMainDialog() override;
@@ -113,6 +114,10 @@ protected:
 
 private:
     void BuildLayout();
+    // The tray's commands, its menu's state and the global keys.
+    void ConnectTrayAndHotkeys();
+    // The session manager never restarts the program; a quit at log-out ends the session.
+    void WatchTheSession();
     bool MinimizesToTray() const;
     QPushButton* AddButton(const QString& caption, const char* name);
     // The Exit, Minimize and Pause buttons, and Apply when a change awaits it; never while the
@@ -165,8 +170,7 @@ private:
     std::unique_ptr<CTrayIcon> m_tray;
     std::unique_ptr<platform::IGlobalHotkeys> m_hotkeys; // Ctrl+Alt+P, R, N and B
 
-    QListWidget* m_navigation = nullptr;
-    QStackedWidget* m_stack = nullptr;
+    PageBar* m_pages = nullptr;
     QLabel* m_status = nullptr;
     QProgressBar* m_progress = nullptr;
     QPushButton* m_pause = nullptr;
@@ -175,7 +179,6 @@ private:
     QPushButton* m_about = nullptr;
     QPushButton* m_help = nullptr;
     QPushButton* m_exit = nullptr;
-    QAction* m_quickStart = nullptr;
 };
 
 } // namespace skyloom
