@@ -147,13 +147,18 @@ private slots:
         CDLGShortcut dialog(&library.settings, CDLGShortcut::Mode::New);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        // Before Browse, typing leaves OK as it is: its checks speak when it is pressed.
+        auto* ok = dialog.findChild<QPushButton*>("okButton");
+        auto* name = dialog.findChild<QLineEdit*>("nameEdit");
+        QTest::keyClicks(name, "G");
+        QVERIFY(ok->isEnabled());
+        name->clear();
         CDLGShortcut::SetFolderChooser(
             [&](const QString&, const QString&) { return library.dir.path(); });
         dialog.findChild<QAbstractButton*>("browseButton")->click();
         CDLGShortcut::SetFolderChooser({});
-        auto* ok = dialog.findChild<QPushButton*>("okButton");
         QVERIFY(!ok->isEnabled());
-        QTest::keyClicks(dialog.findChild<QLineEdit*>("nameEdit"), "Garden");
+        QTest::keyClicks(name, "Garden");
         QVERIFY(ok->isEnabled());
         QTest::keyClicks(dialog.findChild<QLineEdit*>("folderEdit"), "/missing");
         QVERIFY(!ok->isEnabled());

@@ -127,7 +127,7 @@ CDLGShortcut::CDLGShortcut(CAppSettings* settings, Mode mode, QWidget* parent)
     connect(m_manageCategories, &QAbstractButton::clicked, this, &CDLGShortcut::ManageCategories);
     connect(m_browse, &QAbstractButton::clicked, this, &CDLGShortcut::Browse);
     connect(m_category, &QComboBox::activated, this, &CDLGShortcut::UpdateOkForCategory);
-    // As the user types, OK follows the two fields as it does after Browse.
+    // After Browse, OK follows the two fields as the user types.
     connect(m_name, &QLineEdit::textEdited, this, &CDLGShortcut::UpdateOkForFields);
     connect(m_folder, &QLineEdit::textEdited, this, &CDLGShortcut::UpdateOkForFields);
     connect(m_recursive, &QCheckBox::clicked, this, [this] {
@@ -236,10 +236,13 @@ void CDLGShortcut::Browse() {
     m_settings->SetLastBrowseFolder(
         folder.isEmpty() ? QString() : QFileInfo(QDir::cleanPath(folder)).path() + u'/');
     m_settings->Save();
+    m_okFollowsFields = true;
     UpdateOkForFields();
 }
 
 void CDLGShortcut::UpdateOkForFields() {
+    if (!m_okFollowsFields)
+        return; // until Browse, OK stays as it is and the checks speak on OK
     m_ok->setEnabled(!m_folder->text().isEmpty() && !m_name->text().isEmpty() &&
                      QFileInfo(m_folder->text()).isDir());
 }

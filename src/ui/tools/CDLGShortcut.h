@@ -58,6 +58,7 @@ private:
     int m_id = -1;         // the shortcut edited
     int m_categoryId = -1; // the category it had
     bool m_propertiesChanged = false;
+    bool m_okFollowsFields = false; // once Browse has put OK under the fields' rule
     bool m_categoriesChanged = false;
 
     QComboBox* m_category = nullptr;
