@@ -69,7 +69,14 @@ void CPSMainDialog::Minimize() {
 
 void CPSMainDialog::RestoreWindow(KeepSize keep) {
     m_restored = true;
-    showNormal();
+    if (keep == KeepSize::Yes && isVisible() && !isMinimized()) {
+        // Shown already, maximized perhaps: only to the front.
+    } else if (keep == KeepSize::Yes) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+    } else {
+        showNormal();
+    }
     if (keep == KeepSize::No && size() != QSize(kMinimumWidth, kMinimumHeight))
         resize(kMinimumWidth, kMinimumHeight);
     raise();
@@ -97,8 +104,9 @@ void CPSMainDialog::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     // The title bar's minimize box goes where the Minimize button goes. The window is hidden
     // once the window manager has finished minimizing it.
+    // Not while a dialog of the window is open: it would stay behind, out of reach.
     if (event->type() == QEvent::WindowStateChange && isMinimized() && !m_closing &&
-        MinimizesToTray())
+        MinimizesToTray() && !QApplication::activeModalWidget())
         QMetaObject::invokeMethod(
             this,
             [this] {
