@@ -5,6 +5,7 @@
 #include "SlideshowSetup.h"
 #include "Version.h"
 #include "engine/CSlideshowEngine.h"
+#include "library/LibraryQueries.h"
 #include "library/MessageReporter.h"
 #include "platform/TrayHost.h"
 #include "settings/SettingsSnapshot.h"
@@ -211,6 +212,12 @@ void CPSMainDialog::CategoriesChanged() {
     // Both pages list the categories; each reads them again when it is shown next.
     m_pageShortcuts->MarkCategoriesChanged();
     m_pageOptions->MarkCategoriesChanged();
+    // AutoQueue never draws from a category that is gone (the tray and the start run it too).
+    if (m_settings.m_nAutoQueueCategoryId != -1 &&
+        !CategoryExists(m_settings.GetDatabasePath(), m_settings.m_nAutoQueueCategoryId)) {
+        m_settings.m_nAutoQueueCategoryId = -1;
+        m_settings.Save();
+    }
 }
 
 void CPSMainDialog::AutoStartChanged(bool enabled) {

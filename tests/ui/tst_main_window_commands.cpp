@@ -259,11 +259,11 @@ private slots:
         window.ShortcutsPage().NewShortcut();
         QVERIFY(window.ShortcutsPage().findChild<QComboBox*>("categoryCombo")->findText("Family") <
                 0);
+        QCOMPARE(Stored(window).m_nAutoQueueCategoryId, -1); // before the page is shown
         bar->setCurrentRow(3);
         QCOMPARE(autoQueue->findText("Family"), -1);
         QCOMPARE(defaults->findText("Family"), -1);
         QCOMPARE(autoQueue->currentText(), "All");
-        QCOMPARE(Stored(window).m_nAutoQueueCategoryId, -1);
     }
 
     void sessionEndAsksNothing_data() {
