@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 
 namespace skyloom {
 namespace {
@@ -168,6 +169,8 @@ CAppSettings::LoadOutcome CAppSettings::Load() {
     }
     // A file that cannot be read is the user's settings all the same: it is kept aside like
     // a broken one rather than written over with the defaults.
+    if (created && !QFileInfo::exists(m_strSettingsPath))
+        return LoadOutcome::Created; // the folder takes no file: nothing to read or keep
     QFile file(m_strSettingsPath);
     if (!file.open(QIODevice::ReadOnly)) {
         KeepBadCopyAndReset();
@@ -192,8 +195,9 @@ CAppSettings::LoadOutcome CAppSettings::Load() {
 // safe beside them; a file that cannot be moved is never written over in this run.
 void CAppSettings::KeepBadCopyAndReset() {
     const QString badPath = m_strSettingsPath + QLatin1String(kBadSuffix);
-    QFile::remove(badPath);
-    const bool kept = QFile::rename(m_strSettingsPath, badPath);
+    // Over an older copy, which stays when this one cannot be kept.
+    const bool kept = std::rename(QFile::encodeName(m_strSettingsPath).constData(),
+                                  QFile::encodeName(badPath).constData()) == 0;
     m_strFileTag = QString::fromLatin1(kFileTag);
     m_llReserved = 0;
     m_arrQueue.clear();
