@@ -36,6 +36,19 @@ QList<Include> IncludesBelow(const QString& folder) {
     return includes;
 }
 
+// Whether a "%s" stands between a pair of single quotes of the line, as in "Name='%s'" or
+// "LIKE '#%s#'".
+bool HasQuotedPercentS(const QString& line) {
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == u'\'')
+            quoted = !quoted;
+        else if (quoted && line.mid(i, 2) == u"%s")
+            return true;
+    }
+    return false;
+}
+
 bool IsWidgetsHeader(const QString& header) {
     static const QStringList widgets = [] {
         QStringList names;
@@ -100,8 +113,8 @@ private slots:
             int number = 0;
             while (!file.atEnd()) {
                 ++number;
-                const QByteArray line = file.readLine();
-                QVERIFY2(!line.contains("'%s'") || line.trimmed().startsWith("//"),
+                const QString line = QString::fromUtf8(file.readLine());
+                QVERIFY2(!HasQuotedPercentS(line) || line.trimmed().startsWith("//"),
                          qPrintable(QString("%1:%2").arg(file.fileName()).arg(number)));
             }
         }

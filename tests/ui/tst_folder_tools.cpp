@@ -292,6 +292,10 @@ private slots:
         library.AddShortcut("Black Cats", 2, 5);
         CUtility::SetRegString("Options", "FINDSHORTCUT_STARTSWITH", "0");
         CUtility::SetRegString("Options", "FINDSHORTCUT_CONTAINS", "0");
+        const auto restore = qScopeGuard([] { // the defaults
+            CUtility::SetRegString("Options", "FINDSHORTCUT_STARTSWITH", "1");
+            CUtility::SetRegString("Options", "FINDSHORTCUT_CONTAINS", "0");
+        });
         CDLGFindShortcut dialog(&library.settings);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -306,8 +310,6 @@ private slots:
         QCOMPARE(text->cursorPosition(), 4);
         QVERIFY(text->hasFocus());
         Child<QPushButton>(&dialog, "doneButton")->click();
-        CUtility::SetRegString("Options", "FINDSHORTCUT_STARTSWITH", "1"); // the defaults
-        CUtility::SetRegString("Options", "FINDSHORTCUT_CONTAINS", "0");
     }
 
     // The four pages, first run or not: what the search offers, the choice and the save.
