@@ -14,6 +14,7 @@
 #include "ui/pages/CPPDLGShortcuts.h"
 #include "ui/pages/CPPDLGWallpaperSettings.h"
 #include "ui/pages/CXDesktopST.h"
+#include "ui/pages/SettingsPage.h"
 #include "ui/widgets/Artwork.h"
 #include "ui/widgets/CDLGAbout.h"
 #include "ui/widgets/ExtMessageBox.h"

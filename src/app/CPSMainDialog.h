@@ -31,9 +31,9 @@ class PageBar;
 // (Pause, Minimize, Apply, About, Help, Exit). It owns the settings record, the slideshow engine
 // and the tray icon, starts the slideshow shortly after it is shown and stops it when it closes.
 //
-// The page switching is PageBar; the tray, the global keys, minimizing and restoring are in
-// MainWindowTray.cpp; the start-up sequence, QuickStart, later starts' commands and the end of
-// the session in MainWindowStartup.cpp.
+// The page switching is PageBar; the tray, the global keys, starting minimized, minimizing and
+// restoring are in MainWindowTray.cpp; the start-up sequence, QuickStart, later starts' commands
+// and the end of the session in MainWindowStartup.cpp.
 class CPSMainDialog final : public QDialog,
                             private IShortcutsPageHost,
                             private IOptionsPageHost,

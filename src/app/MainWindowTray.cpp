@@ -4,7 +4,6 @@
 #include "CPSMainDialog.h"
 #include "PageBar.h"
 #include "engine/CSlideshowEngine.h"
-#include "ui/pages/CPPDLGShortcuts.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -30,6 +30,7 @@ PageBar::PageBar(QWidget* window, const QList<SettingsPage*>& pages,
     m_bar->setGridSize(itemSize + QSize(0, 4));
     m_bar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const char* const icons[] = {"shortcuts", "wallpaper", "background", "options"};
+    Q_ASSERT(pages.size() == qsizetype(std::size(icons)));
     for (int i = 0; i < pages.size(); ++i) {
         auto* item = new QListWidgetItem(Artwork::Icon(Artwork::PageIcon(QLatin1String(icons[i]))),
                                          pages[i]->Caption(), m_bar);

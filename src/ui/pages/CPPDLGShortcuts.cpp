@@ -1,7 +1,6 @@
 #include "CPPDLGShortcuts.h"
 
 #include "ShortcutListModel.h"
-#include "ShortcutMenus.h"
 #include "ShortcutsPageHost.h"
 #include "library/LibraryQueries.h"
 #include "library/TextHelpers.h"

@@ -13,7 +13,6 @@
 
 class QComboBox;
 class QLabel;
-class QListView;
 class QMenu;
 
 namespace skyloom {
@@ -28,7 +27,8 @@ class IShortcutsPageHost;
 // the lists are read again after each write. Folders dropped on the page become shortcuts.
 //
 // The two lists and their moves are ShortcutLists, the menus ShortcutMenus; the commands on
-// shortcuts and the dropped folders are in ShortcutCommands.cpp.
+// shortcuts, the background count and the drop are in ShortcutCommands.cpp, and
+// DroppedFolders plans the shortcuts a drop makes.
 class CPPDLGShortcuts final : public SettingsPage {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 // The page's commands on single shortcuts and on the library: new, edit, delete, recount,
-// open, move, the category and builder dialogs, find, statistics, and the folders dropped on
-// the page. Each count of photos runs in the background with the page locked.
+// open, move, the category, builder, QuickStart and find dialogs with what they show after,
+// statistics, and the folders dropped on the page. Each count of photos runs in the
+// background with the page locked (Count).
 
 #include "CPPDLGShortcuts.h"
 #include "DroppedFolders.h"
@@ -24,6 +25,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QListView>
+
+#include <algorithm>
 
 namespace skyloom {
 namespace {

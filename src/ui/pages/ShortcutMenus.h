@@ -11,7 +11,7 @@ class CPPDLGShortcuts;
 
 // The menus of the Photo Folder Shortcuts page: the left list's context menu with its
 // Category pop-up, the queued list's context menu and the Shortcut Tools menu. Each entry runs
-// the page's command of that name.
+// the page's matching command.
 class ShortcutMenus final {
 public:
     explicit ShortcutMenus(CPPDLGShortcuts* page);
