@@ -2,6 +2,7 @@
 // names refused, "Miscellaneous" protected, and a deleted category's shortcuts moved in the
 // delete itself.
 
+#include "Screenshots.h"
 #include "ShortcutLibraryFixture.h"
 #include "TestMain.h"
 #include "library/MessageReporter.h"
@@ -213,6 +214,38 @@ private slots:
             listed << list->item(row)->text();
         QCOMPARE(listed, QStringList({"Actresses", "apples", "Family", "Friends", "Miscellaneous",
                                       "Models", "Vacations", "Zebras"}));
+    }
+
+    void screenshots_data() { test::AddScreenshotRows(); }
+
+    void screenshots() {
+        // Saved under the build folder's artwork/ to be looked at: the Shortcut dialog in edit
+        // mode and the Categories dialog, whose list mixes capitals and small letters.
+        QFETCH(bool, dark);
+        QFETCH(qreal, ratio);
+        test::UsePalette(dark);
+        test::ShortcutLibrary library;
+        library.AddShortcut("Beach", 6);
+        CCategoriesTable table(library.Path());
+        QVERIFY(table.Open());
+        CategoryRecord apples;
+        apples.name = "apples";
+        QCOMPARE(table.Insert(apples), 1);
+        table.Close();
+        CDLGShortcut shortcut(&library.settings, CDLGShortcut::Mode::Edit);
+        shortcut.SetRecord(*library.Shortcut("Beach"));
+        CDLGCategories categories(&library.settings);
+        for (QDialog* dialog :
+             {static_cast<QDialog*>(&shortcut), static_cast<QDialog*>(&categories)}) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            dialog->adjustSize();
+            QVERIFY(test::SaveScreenshot(
+                *dialog, dialog == &shortcut ? "shortcut-dialog" : "categories-dialog", dark,
+                ratio));
+            dialog->hide();
+        }
+        test::UsePalette(false);
     }
 
     void categoryNamesRefused_data() {
