@@ -13,6 +13,8 @@ packages=(
   libsqlite3-dev
   # decoding photos and encoding the wallpaper through libjpeg-turbo's own API
   libjpeg-dev
+  # libtiff, whose remarks on TIFF photos that decode Qt's TIFF plugin leaves on stderr
+  libtiff-dev
   # X11 integration: root pixmap, global hotkeys, idle time
   libx11-dev libxcb1-dev libxcb-keysyms1-dev libxss-dev
   # the idle time of a Wayland session: the client library, wayland-scanner and the idle

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <mutex>
 #include <sys/mman.h>
+#include <tiffio.h>
 #include <vector>
 
 namespace skyloom {
@@ -35,6 +36,9 @@ void SetUpDecoding() {
         // change. QT_LOGGING_RULES can still turn the remarks on.
         QLoggingCategory::setFilterRules(
             QStringLiteral("qt.gui.imageio*.info=false\nqt.gui.imageio*.warning=false"));
+        // Qt's TIFF plugin leaves libtiff's own remarks (a tag it does not know, say) to
+        // libtiff, which prints them; its errors still do.
+        TIFFSetWarningHandler(nullptr);
     });
 }
 

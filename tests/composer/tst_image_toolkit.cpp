@@ -14,6 +14,11 @@
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
 
 using namespace skyloom;
 using skyloom::test::Encoded;
@@ -90,6 +95,53 @@ bool Near(QRgb a, QRgb b, int tolerance = 24) {
     return std::abs(qRed(a) - qRed(b)) <= tolerance &&
            std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
            std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// Everything written to the process's stderr while work runs.
+QByteArray StderrOf(const std::function<void()>& work) {
+    QTemporaryFile file;
+    if (!file.open())
+        return "cannot capture stderr";
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(file.handle(), 2);
+    work();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    file.seek(0);
+    return file.readAll();
+}
+
+// A 2x2 RGB TIFF with one more tag, 65000, that no library knows.
+QByteArray TiffWithUnknownTag() {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    constexpr quint16 kEntries = 10;
+    constexpr quint32 kDirectory = 8, kBits = kDirectory + 2 + kEntries * 12 + 4,
+                      kPixels = kBits + 6;
+    out.writeRawData("II", 2);
+    out << quint16(42) << kDirectory << kEntries;
+    // Tag, type (3 SHORT, 4 LONG), count, value or offset; a SHORT sits in the low bytes.
+    const auto entry = [&out](quint16 tag, quint16 type, quint32 count, quint32 value) {
+        out << tag << type << count << value;
+    };
+    entry(256, 3, 1, 2);       // width
+    entry(257, 3, 1, 2);       // height
+    entry(258, 3, 3, kBits);   // 8 bits a sample
+    entry(259, 3, 1, 1);       // no compression
+    entry(262, 3, 1, 2);       // RGB
+    entry(273, 4, 1, kPixels); // the one strip
+    entry(277, 3, 1, 3);       // three samples a pixel
+    entry(278, 3, 1, 2);       // rows a strip
+    entry(279, 4, 1, 12);      // the strip's bytes
+    entry(65000, 3, 1, 7);     // unknown
+    out << quint32(0);         // no further directory
+    out << quint16(8) << quint16(8) << quint16(8);
+    for (int i = 0; i < 4; ++i)
+        out << quint8(200) << quint8(100) << quint8(50);
+    return bytes;
 }
 
 } // namespace
@@ -228,28 +280,46 @@ private slots:
         }
     }
 
-    void photosThatDecodeSayNothing() {
-        // A PNG whose text chunk fails its check sum decodes, with a remark from libpng that
-        // would reach stderr at every change that shows it.
+    void photosThatDecodeSayNothing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size");
+        // A PNG whose text chunk fails its check sum: libpng remarks on it through Qt.
         QByteArray png = Encoded(Quadrants(40, 30), "PNG");
         const QByteArray text("tEXtComment\0hi", 14);
         QByteArray chunk;
         QDataStream(&chunk, QIODevice::WriteOnly) << quint32(text.size() - 4);
         chunk += text + QByteArray(4, '\x5A'); // not the chunk's CRC
         png.insert(33, chunk);                 // after the signature and the header chunk
-        const QString path = Path("bad-text-crc.png");
-        QVERIFY(WriteFile(path, png));
+        QTest::newRow("PNG, damaged text chunk") << "bad-text-crc.png" << png << QSize(40, 30);
+        // A TIFF with a tag libtiff does not know: libtiff remarks on it itself.
+        QTest::newRow("TIFF, unknown tag")
+            << "unknown-tag.tif" << TiffWithUnknownTag() << QSize(2, 2);
+    }
 
+    void photosThatDecodeSayNothing() {
+        // Photos that decode are no news on stderr, where they would come at every change
+        // that shows them.
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, size);
+        const QString path = Path(name);
+        QVERIFY(WriteFile(path, bytes));
         static QStringList said;
         said.clear();
         const QtMessageHandler previous = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext&, const QString& text) { said << text; });
-        const QSize measured = ReadImageSize(path);
-        const QImage image = DecodeImage(path);
+        QSize measured;
+        QImage image;
+        const QByteArray printed = StderrOf([&] {
+            measured = ReadImageSize(path);
+            image = DecodeImage(path);
+        });
         qInstallMessageHandler(previous);
-        QCOMPARE(measured, QSize(40, 30));
-        QCOMPARE(image.size(), QSize(40, 30));
+        QCOMPARE(measured, size);
+        QCOMPARE(image.size(), size);
         QVERIFY2(said.isEmpty(), qPrintable(said.join('|')));
+        QVERIFY2(printed.isEmpty(), printed.constData());
     }
 
     void jpegFrames_data() {
