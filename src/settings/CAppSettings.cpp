@@ -167,22 +167,18 @@ CAppSettings::LoadOutcome CAppSettings::Load() {
         Save();
         created = true;
     }
-    // A file that cannot be read is the user's settings all the same: it is kept aside like
-    // a broken one rather than written over with the defaults.
     if (created && !QFileInfo::exists(m_strSettingsPath))
         return LoadOutcome::Created; // the folder takes no file: nothing to read or keep
     QFile file(m_strSettingsPath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const bool opened = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = opened && file.size() <= kMaxFileSize ? file.readAll() : QByteArray();
+    // A file that cannot be read is the user's settings all the same: it is kept aside like
+    // a broken one rather than written over with the defaults.
+    if (!opened || file.error() != QFileDevice::NoError) {
         KeepBadCopyAndReset();
         return LoadOutcome::Unreadable;
     }
-    const QByteArray bytes = file.size() <= kMaxFileSize ? file.readAll() : QByteArray();
-    const bool readWhole = file.error() == QFileDevice::NoError;
     file.close();
-    if (!readWhole) {
-        KeepBadCopyAndReset();
-        return LoadOutcome::Unreadable;
-    }
     if (!bytes.isEmpty() && Deserialise(bytes))
         return created ? LoadOutcome::Created : LoadOutcome::Loaded;
 
