@@ -68,16 +68,15 @@ void CPSMainDialog::Minimize() {
 
 void CPSMainDialog::RestoreWindow(KeepSize keep) {
     m_restored = true;
-    if (keep == KeepSize::Yes && isVisible() && !isMinimized()) {
-        // Shown already, maximized perhaps: only to the front.
-    } else if (keep == KeepSize::Yes) {
+    if (keep == KeepSize::No) {
+        showNormal();
+        if (size() != QSize(kMinimumWidth, kMinimumHeight))
+            resize(kMinimumWidth, kMinimumHeight);
+    } else if (!isVisible() || isMinimized()) {
+        // Back as it was, maximized perhaps.
         setWindowState(windowState() & ~Qt::WindowMinimized);
         show();
-    } else {
-        showNormal();
     }
-    if (keep == KeepSize::No && size() != QSize(kMinimumWidth, kMinimumHeight))
-        resize(kMinimumWidth, kMinimumHeight);
     raise();
     activateWindow();
     if (!m_settings.m_bAlwaysShowTrayIcon)

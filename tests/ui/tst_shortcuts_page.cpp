@@ -96,6 +96,16 @@ class TestShortcutsPage : public QObject {
                 names << r->name;
         return names;
     }
+    // As a file manager's drag arrives: entering, then the drop; both taken.
+    void Drop(const QMimeData& mime) {
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(m_page.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_page.get(), &drop);
+        QVERIFY(drop.isAccepted());
+    }
     void OpenPage() {
         m_page = std::make_unique<CPPDLGShortcuts>(&m_library->settings);
         m_page->SetHost(&m_host);
@@ -222,13 +232,7 @@ private slots:
             box.Button(MessageResult::Ok)->click();
         });
         QSignalSpy counted(m_page.get(), &CPPDLGShortcuts::countFinished);
-        // As a file manager's drag arrives: entering, then the drop.
-        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton,
-                              Qt::NoModifier);
-        QApplication::sendEvent(m_page.get(), &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(m_page.get(), &drop);
+        Drop(mime);
         QVERIFY(counted.wait(10000));
         // Shown "All": filed under the default category, which is then shown.
         QCOMPARE(m_page->findChild<QComboBox*>("categoryCombo")->currentText(), "Miscellaneous");
@@ -249,20 +253,11 @@ private slots:
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(root + "Beach"), QUrl::fromLocalFile(root + "Mum")});
         QStringList told;
-        const auto listen = [&] {
-            CExtMessageBox::AnswerNext([&](CExtMessageBox& box) {
-                told << box.ClipboardText().section("\r\n", 3, 3);
-                box.Button(MessageResult::Ok)->click();
-            });
-        };
-        listen();
-        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton,
-                              Qt::NoModifier);
-        QApplication::sendEvent(m_page.get(), &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(m_page.get(), &drop);
-        QVERIFY(drop.isAccepted());
+        CExtMessageBox::AnswerNext([&](CExtMessageBox& box) {
+            told << box.ClipboardText().section("\r\n", 3, 3);
+            box.Button(MessageResult::Ok)->click();
+        });
+        Drop(mime);
         QTest::qWait(50);
         QVERIFY2(told.isEmpty(), qPrintable(told.join('|')));
         QCOMPARE(Listed(List::Shortcuts), QStringList({"alps", "Beach", "Dad", "Mum"}));

@@ -17,6 +17,7 @@ class QMenu;
 
 namespace skyloom {
 
+class CDLGShortcut;
 class CImageButton;
 class IShortcutsPageHost;
 
@@ -125,6 +126,10 @@ private:
     // then done runs with the counts.
     void Count(std::vector<BackgroundCount::Request> requests,
                std::function<void(std::vector<int>)> done);
+    // Runs the New or Edit dialog; true when it was accepted and the page may go on. A change
+    // of categories in it reaches the window, and the page shows it when the dialog was not
+    // accepted (an accepted one is shown with the shortcut).
+    bool RunShortcutDialog(CDLGShortcut& dialog);
     // After a dialog changed the categories: the combo read again with the shown category
     // (or "All" when it is gone), both lists read again, the shortcut selected again.
     void ShowChangedCategories(int selectedId);

@@ -83,19 +83,23 @@ std::optional<ShortcutRecord> CPPDLGShortcuts::SelectedShortcut(List list) const
     return LoadShortcut(DatabasePath(), id);
 }
 
-void CPPDLGShortcuts::NewShortcut() {
-    if (IsBusy())
-        return;
-    CDLGShortcut dialog(Settings(), CDLGShortcut::Mode::New, this);
+bool CPPDLGShortcuts::RunShortcutDialog(CDLGShortcut& dialog) {
     const int ended = dialog.exec();
     if (dialog.CategoriesChanged())
         Host().CategoriesChanged(); // the Options page lists them too
     // The window may have become busy while the dialog was open.
-    if (ended != QDialog::Accepted || IsBusy()) {
-        if (dialog.CategoriesChanged() && !IsBusy())
-            ShowChangedCategories(m_lists.SelectedId(List::Shortcuts));
+    const bool accepted = ended == QDialog::Accepted && !IsBusy();
+    if (!accepted && dialog.CategoriesChanged() && !IsBusy())
+        ShowChangedCategories(m_lists.SelectedId(List::Shortcuts));
+    return accepted;
+}
+
+void CPPDLGShortcuts::NewShortcut() {
+    if (IsBusy())
         return;
-    }
+    CDLGShortcut dialog(Settings(), CDLGShortcut::Mode::New, this);
+    if (!RunShortcutDialog(dialog))
+        return;
     ShortcutRecord record = dialog.Record();
     const bool categoriesChanged = dialog.CategoriesChanged();
     Host().SetStatus(QStringLiteral("Calculating Number of Photos in Folder..."));
@@ -129,14 +133,8 @@ void CPPDLGShortcuts::EditShortcut(List list) {
     const int id = stored->id;
     CDLGShortcut dialog(Settings(), CDLGShortcut::Mode::Edit, this);
     dialog.SetRecord(*stored);
-    const int ended = dialog.exec();
-    if (dialog.CategoriesChanged())
-        Host().CategoriesChanged(); // the Options page lists them too
-    if (ended != QDialog::Accepted || IsBusy()) {
-        if (dialog.CategoriesChanged() && !IsBusy())
-            ShowChangedCategories(m_lists.SelectedId(List::Shortcuts));
+    if (!RunShortcutDialog(dialog))
         return;
-    }
     ShortcutRecord record = dialog.Record();
     record.id = id;
     const bool categoriesChanged = dialog.CategoriesChanged();
